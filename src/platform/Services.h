@@ -1,0 +1,50 @@
+#pragma once
+// Platform services the model calls on: the screen's resolution, message boxes, the request to end
+// the application and the modal text-lines dialog. One replaceable object serves them all, so tests
+// can record messages and answer dialogs instead of blocking or exiting.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace vevav {
+
+// Buttons and answers of a message box.
+enum class TMsgDlgBtn { mbOK, mbYesNo, mbOKCancel, mbYesNoCancel };
+enum class TModalResult { mrNone, mrOk, mrCancel, mrYes, mrNo };
+
+class TPlatformServices {
+public:
+    virtual ~TPlatformServices() = default;
+
+    // Logical pixels per inch of the screen.
+    virtual int PixelsPerInch();
+
+    // Shows a modal message box with the given text and caption.
+    virtual TModalResult MessageBox(const QString& text, const QString& caption = QString(),
+                                    TMsgDlgBtn buttons = TMsgDlgBtn::mbOK);
+
+    // Asks the application to end once control returns to its message loop.
+    virtual void Terminate();
+
+    // The modal dialog in which a person types the lines of a text block. `lines` holds the current
+    // lines on entry and the edited ones when the dialog returns true (OK).
+    virtual bool EditTextLines(QWidget* parent, QStringList& lines, const QString& caption);
+};
+
+// The current service object (a default one that uses Qt if none was installed).
+TPlatformServices& Services();
+
+// Installs a new service object and returns the previous one.
+std::unique_ptr<TPlatformServices> SetServices(std::unique_ptr<TPlatformServices> services);
+
+// The screen's pixels per inch as the component uses it. Reads the installed services unless a value
+// was fixed with SetPixelsPerInch (tests fix it at 96); 0 removes the fixed value.
+namespace Screen {
+int PixelsPerInch();
+void SetPixelsPerInch(int ppi);
+} // namespace Screen
+
+} // namespace vevav
