@@ -26,6 +26,12 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+struct TSize {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
 using TArrPoint = std::vector<TPoint>;
 
 inline TPoint Point(int32_t x, int32_t y) { return {x, y}; }

@@ -1,0 +1,510 @@
+#include "platform/Canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+
+#include "platform/Bitmap.h"
+
+namespace vevav {
+
+namespace {
+
+// Combines the colour drawn (p) with the colour already there (d) the way the pen mode says.
+inline uint32_t CombinePixel(TPenMode mode, uint32_t p, uint32_t d)
+{
+    switch (mode) {
+    case TPenMode::pmBlack: return 0;
+    case TPenMode::pmWhite: return 0xFFFFFF;
+    case TPenMode::pmNop: return d;
+    case TPenMode::pmNot: return ~d;
+    case TPenMode::pmCopy: return p;
+    case TPenMode::pmNotCopy: return ~p;
+    case TPenMode::pmMergePenNot: return p | ~d;
+    case TPenMode::pmMaskPenNot: return p & ~d;
+    case TPenMode::pmMergeNotPen: return ~p | d;
+    case TPenMode::pmMaskNotPen: return ~p & d;
+    case TPenMode::pmMerge: return p | d;
+    case TPenMode::pmNotMerge: return ~(p | d);
+    case TPenMode::pmMask: return p & d;
+    case TPenMode::pmNotMask: return ~(p & d);
+    case TPenMode::pmXor: return p ^ d;
+    case TPenMode::pmNotXor: return ~(p ^ d);
+    }
+    return p;
+}
+
+QPainter::CompositionMode CompositionOf(TCopyMode mode)
+{
+    switch (mode) {
+    case cmSrcInvert: return QPainter::RasterOp_SourceXorDestination;
+    case cmSrcAnd: return QPainter::RasterOp_SourceAndDestination;
+    case cmSrcPaint: return QPainter::RasterOp_SourceOrDestination;
+    case cmNotSrcCopy: return QPainter::RasterOp_NotSource;
+    case cmSrcErase: return QPainter::RasterOp_SourceAndNotDestination;
+    case cmNotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case cmMergePaint: return QPainter::RasterOp_NotSourceOrDestination;
+    default: return QPainter::CompositionMode_Source;
+    }
+}
+
+QPolygon ToQPolygon(const TArrPoint& points)
+{
+    QPolygon poly(int(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        poly.setPoint(int(i), points[i].X, points[i].Y);
+    return poly;
+}
+
+QRect BoundsOf(const TArrPoint& points, int margin)
+{
+    if (points.empty())
+        return {};
+    int64_t l = points[0].X, r = l, t = points[0].Y, b = t;
+    for (const TPoint& p : points) {
+        l = std::min<int64_t>(l, p.X);
+        r = std::max<int64_t>(r, p.X);
+        t = std::min<int64_t>(t, p.Y);
+        b = std::max<int64_t>(b, p.Y);
+    }
+    // Keep the rectangle inside int range: a device never reaches these coordinates anyway.
+    auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 29), 1 << 29)); };
+    return QRect(QPoint(clamp(l - margin), clamp(t - margin)),
+                 QPoint(clamp(r + margin), clamp(b + margin)));
+}
+
+QRect NormalRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2), std::max(y1, y2)));
+}
+
+} // namespace
+
+QFont ToQFont(const TFont& font)
+{
+    QFont f(font.Name());
+    int h = font.Height();
+    if (h == 0)
+        h = -MulDiv(8, font.PixelsPerInch(), 72);
+    if (h < 0) {
+        f.setPixelSize(std::max(1, -h));
+    } else {
+        // A positive height is the cell height (ascent plus descent): scale the em size to match.
+        f.setPixelSize(std::max(1, h));
+        const int cell = QFontMetrics(f).height();
+        if (cell > 0)
+            f.setPixelSize(std::max(1, int(int64_t(h) * h / cell)));
+    }
+    f.setBold(font.Style() & fsBold);
+    f.setItalic(font.Style() & fsItalic);
+    f.setUnderline(font.Style() & fsUnderline);
+    f.setStrikeOut(font.Style() & fsStrikeOut);
+    if (font.Pitch() == TFontPitch::fpFixed)
+        f.setFixedPitch(true);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+TCanvas::TCanvas() = default;
+
+TCanvas::TCanvas(QPaintDevice* device, TPoint origin) : FDevice(device), FOrigin(origin) {}
+
+TCanvas::~TCanvas()
+{
+    Release();
+}
+
+void TCanvas::SetDevice(QPaintDevice* device, TPoint origin)
+{
+    Release();
+    FDevice = device;
+    FOrigin = origin;
+}
+
+QImage* TCanvas::Image() const
+{
+    if (FDevice && FDevice->devType() == QInternal::Image)
+        return static_cast<QImage*>(FDevice);
+    return nullptr;
+}
+
+void TCanvas::Release()
+{
+    if (FPainter) {
+        if (FPainter->isActive())
+            FPainter->end();
+        FPainter.reset();
+    }
+}
+
+QPainter& TCanvas::Painter()
+{
+    if (!FPainter)
+        FPainter = std::make_unique<QPainter>();
+    if (!FPainter->isActive() && FDevice && FDevice->width() > 0 && FDevice->height() > 0) {
+        FPainter->begin(FDevice);
+        FPainter->setRenderHint(QPainter::Antialiasing, false);
+        FPainter->setRenderHint(QPainter::TextAntialiasing, true);
+        FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        FPainter->translate(-FOrigin.X, -FOrigin.Y);
+    }
+    return *FPainter;
+}
+
+QPen TCanvas::CurrentQPen() const
+{
+    if (FPen.Style() == TPenStyle::psClear)
+        return QPen(Qt::NoPen);
+    QPen pen(ToQColor(FPen.Color()));
+    const int w = FPen.Width();
+    if (w <= 1) {
+        // One-pixel pens leave out the last pixel of a line and know the dotted styles.
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        switch (FPen.Style()) {
+        case TPenStyle::psDash: pen.setDashPattern({18, 6}); break;
+        case TPenStyle::psDot: pen.setDashPattern({3, 3}); break;
+        case TPenStyle::psDashDot: pen.setDashPattern({9, 6, 3, 6}); break;
+        case TPenStyle::psDashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+        case TPenStyle::psAlternate: pen.setDashPattern({1, 1}); break;
+        default: pen.setStyle(Qt::SolidLine); break;
+        }
+    } else {
+        // Wider pens are solid, with round ends and joins.
+        pen.setWidth(w);
+        pen.setStyle(Qt::SolidLine);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    pen.setMiterLimit(10);
+    return pen;
+}
+
+QBrush TCanvas::CurrentQBrush() const
+{
+    if (const TBitmap* pattern = FBrush.Bitmap(); pattern && !pattern->Empty())
+        return QBrush(pattern->Image());
+    const QColor c = ToQColor(FBrush.Color());
+    switch (FBrush.Style()) {
+    case TBrushStyle::bsSolid: return QBrush(c, Qt::SolidPattern);
+    case TBrushStyle::bsClear: return QBrush(Qt::NoBrush);
+    case TBrushStyle::bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case TBrushStyle::bsVertical: return QBrush(c, Qt::VerPattern);
+    case TBrushStyle::bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case TBrushStyle::bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case TBrushStyle::bsCross: return QBrush(c, Qt::CrossPattern);
+    case TBrushStyle::bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return QBrush(Qt::NoBrush);
+}
+
+QFont TCanvas::CurrentQFont() const
+{
+    return ToQFont(FFont);
+}
+
+void TCanvas::Paint(const QRect& bounds, const std::function<void(QPainter&)>& draw)
+{
+    if (!FDevice)
+        return;
+    QImage* image = Image();
+    const TPenMode mode = FPen.Mode();
+    if (mode == TPenMode::pmCopy || !image) {
+        QPainter& p = Painter();
+        if (!p.isActive())
+            return;
+        p.setPen(CurrentQPen());
+        p.setBrush(CurrentQBrush());
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (mode == TPenMode::pmNop)
+            return;
+        draw(p);
+        return;
+    }
+    if (mode == TPenMode::pmNop)
+        return;
+
+    // Other pen modes: draw into a transparent layer first, then combine every covered pixel once
+    // with the device, so overlapping strokes and fills never combine twice.
+    const QRect deviceBounds =
+        bounds.translated(-FOrigin.X, -FOrigin.Y).intersected(image->rect());
+    if (deviceBounds.isEmpty())
+        return;
+    QImage layer(deviceBounds.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing, false);
+        lp.setRenderHint(QPainter::TextAntialiasing, true);
+        if (FPainter && FPainter->isActive() && FPainter->hasClipping()) {
+            lp.setClipRegion(FPainter->clipRegion()
+                                 .translated(-FOrigin.X, -FOrigin.Y)
+                                 .translated(-deviceBounds.topLeft()));
+        }
+        lp.translate(-FOrigin.X - deviceBounds.left(), -FOrigin.Y - deviceBounds.top());
+        lp.setPen(CurrentQPen());
+        lp.setBrush(CurrentQBrush());
+        draw(lp);
+    }
+    ApplyMode(deviceBounds, layer);
+}
+
+void TCanvas::ApplyMode(const QRect& deviceBounds, const QImage& layer)
+{
+    QImage* image = Image();
+    const TPenMode mode = FPen.Mode();
+    // Writing pixels directly while a painter is open on the image is fine for the raster engine.
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(image->scanLine(deviceBounds.top() + y)) +
+                    deviceBounds.left();
+        for (int x = 0; x < layer.width(); ++x) {
+            const QRgb s = src[x];
+            if (qAlpha(s) < 128)
+                continue;
+            const QRgb sp = qUnpremultiply(s);
+            dst[x] = 0xFF000000u | (CombinePixel(mode, sp & 0xFFFFFF, dst[x] & 0xFFFFFF) & 0xFFFFFF);
+        }
+    }
+}
+
+void TCanvas::MoveTo(int32_t x, int32_t y)
+{
+    FPenPos = {x, y};
+}
+
+void TCanvas::LineTo(int32_t x, int32_t y)
+{
+    const TPoint from = FPenPos;
+    const int margin = FPen.Width() + 2;
+    Paint(BoundsOf({from, {x, y}}, margin), [&](QPainter& p) {
+        p.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+    });
+    FPenPos = {x, y};
+}
+
+void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const QRect r = NormalRect(x1, y1, x2, y2); // inclusive: width() is right - left + 1
+    const int w = r.width() - 1;
+    const int h = r.height() - 1;
+    if (w <= 0 || h <= 0)
+        return;
+    const int margin = FPen.Width() + 2;
+    Paint(r.adjusted(-margin, -margin, margin, margin), [&](QPainter& p) {
+        if (w == 1 || h == 1) {
+            // One pixel wide: the outline covers every pixel; without a pen nothing is left.
+            if (p.pen().style() != Qt::NoPen)
+                p.fillRect(QRect(r.left(), r.top(), w, h), p.pen().color());
+            return;
+        }
+        p.drawRect(QRect(r.left(), r.top(), w - 1, h - 1));
+    });
+}
+
+void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const QRect r = NormalRect(x1, y1, x2, y2);
+    const int margin = FPen.Width() + 2;
+    Paint(r.adjusted(-margin, -margin, margin, margin), [&](QPainter& p) {
+        p.drawEllipse(QRect(r.left(), r.top(), std::max(0, r.width() - 2),
+                            std::max(0, r.height() - 2)));
+    });
+}
+
+void TCanvas::Polygon(const TArrPoint& points)
+{
+    if (points.empty())
+        return;
+    const QPolygon poly = ToQPolygon(points);
+    Paint(BoundsOf(points, FPen.Width() + 2),
+          [&](QPainter& p) { p.drawPolygon(poly, Qt::OddEvenFill); });
+}
+
+void TCanvas::Polyline(const TArrPoint& points)
+{
+    if (points.size() < 2)
+        return;
+    const QPolygon poly = ToQPolygon(points);
+    Paint(BoundsOf(points, FPen.Width() + 2), [&](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(poly);
+    });
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    const QRect qr = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    if (qr.width() <= 1 || qr.height() <= 1 || FBrush.Style() == TBrushStyle::bsClear)
+        return;
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    // Filling uses the brush only and is not affected by the pen mode.
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(QRect(qr.left(), qr.top(), qr.width() - 1, qr.height() - 1), CurrentQBrush());
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    const QRect qr = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    const int w = qr.width() - 1;
+    const int h = qr.height() - 1;
+    if (w <= 0 || h <= 0)
+        return;
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QBrush brush = CurrentQBrush();
+    const int l = qr.left(), t = qr.top();
+    p.fillRect(QRect(l, t, w, 1), brush);
+    p.fillRect(QRect(l, t + h - 1, w, 1), brush);
+    p.fillRect(QRect(l, t, 1, h), brush);
+    p.fillRect(QRect(l + w - 1, t, 1, h), brush);
+}
+
+void TCanvas::DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source)
+{
+    QPainter& p = Painter();
+    if (!p.isActive() || target.isEmpty())
+        return;
+    switch (FCopyMode) {
+    case cmBlackness: p.fillRect(target, Qt::black); return;
+    case cmWhiteness: p.fillRect(target, Qt::white); return;
+    case cmDstInvert:
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        p.fillRect(target, Qt::white);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    default: break;
+    }
+    p.setCompositionMode(CompositionOf(FCopyMode));
+    p.drawImage(target, image, source);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return;
+    const QRect target(x, y, bitmap.Width(), bitmap.Height());
+    if (bitmap.Transparent()) {
+        QPainter& p = Painter();
+        if (!p.isActive())
+            return;
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(target.topLeft(), bitmap.MaskedImage());
+        return;
+    }
+    // Drawing a bitmap onto its own canvas reads from a copy.
+    if (&bitmap.Image() == Image()) {
+        const QImage copy = bitmap.Image().copy();
+        DrawImageWithMode(target, copy, copy.rect());
+    } else {
+        DrawImageWithMode(target, bitmap.Image(), bitmap.Image().rect());
+    }
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return;
+    const QRect target(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    if (bitmap.Transparent()) {
+        QPainter& p = Painter();
+        if (!p.isActive())
+            return;
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QImage masked = bitmap.MaskedImage();
+        p.drawImage(target, masked, masked.rect());
+        return;
+    }
+    if (&bitmap.Image() == Image()) {
+        const QImage copy = bitmap.Image().copy();
+        DrawImageWithMode(target, copy, copy.rect());
+    } else {
+        DrawImageWithMode(target, bitmap.Image(), bitmap.Image().rect());
+    }
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect)
+{
+    QImage* src = source.Image();
+    if (!src)
+        return;
+    const QRect target(dest.Left, dest.Top, dest.Right - dest.Left, dest.Bottom - dest.Top);
+    const QRect from(sourceRect.Left - source.FOrigin.X, sourceRect.Top - source.FOrigin.Y,
+                     sourceRect.Right - sourceRect.Left, sourceRect.Bottom - sourceRect.Top);
+    if (target.width() <= 0 || target.height() <= 0 || from.width() <= 0 || from.height() <= 0)
+        return;
+    if (src == Image()) {
+        const QImage copy = src->copy(from);
+        DrawImageWithMode(target, copy, copy.rect());
+    } else {
+        DrawImageWithMode(target, *src, from);
+    }
+}
+
+TColor TCanvas::Pixels(int32_t x, int32_t y) const
+{
+    const QImage* image = Image();
+    if (!image)
+        return CLR_INVALID;
+    const int64_t dx = int64_t(x) - FOrigin.X;
+    const int64_t dy = int64_t(y) - FOrigin.Y;
+    if (dx < 0 || dy < 0 || dx >= image->width() || dy >= image->height())
+        return CLR_INVALID;
+    const QRgb c = image->pixel(int(dx), int(dy));
+    return RGB(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)));
+}
+
+void TCanvas::SetPixels(int32_t x, int32_t y, TColor c)
+{
+    QImage* image = Image();
+    if (!image)
+        return;
+    const int64_t dx = int64_t(x) - FOrigin.X;
+    const int64_t dy = int64_t(y) - FOrigin.Y;
+    if (dx < 0 || dy < 0 || dx >= image->width() || dy >= image->height())
+        return;
+    const TColor rgb = ColorToRGB(c);
+    auto* line = reinterpret_cast<QRgb*>(image->scanLine(int(dy)));
+    line[dx] = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
+{
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    const QFont font = CurrentQFont();
+    const QFontMetrics fm(font);
+    const int width = fm.horizontalAdvance(text);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Text sits below its reference point (the top of the character cell); an opaque brush fills
+    // the cell behind it.
+    if (FBrush.Style() != TBrushStyle::bsClear)
+        p.fillRect(QRect(x, y, width, fm.height()), ToQColor(FBrush.Color()));
+    p.setFont(font);
+    p.setPen(ToQColor(FFont.Color()));
+    p.drawText(QPoint(x, y + fm.ascent()), text);
+    FPenPos = {x + width, y};
+}
+
+TSize TCanvas::TextExtent(const QString& text) const
+{
+    const QFontMetrics fm(CurrentQFont());
+    return {fm.horizontalAdvance(text), fm.height()};
+}
+
+} // namespace vevav

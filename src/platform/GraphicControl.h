@@ -1,0 +1,138 @@
+#pragma once
+// A windowless control of the old toolkit on a QWidget. Everything drawn "on the control" goes into a
+// surface image that holds only the part of the control its parents leave visible (a zoomed drawing
+// can be far larger than any screen); paintEvent copies that image to the window. Drawing outside a
+// paint (exclusive-or previews, handles) therefore behaves as it did on the old toolkit, and tests
+// read the pixels a person would see without a window system.
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/Canvas.h"
+#include "platform/Types.h"
+
+namespace vevav {
+
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+using TShiftState = uint16_t;
+constexpr TShiftState ssShift = 1;
+constexpr TShiftState ssAlt = 2;
+constexpr TShiftState ssCtrl = 4;
+constexpr TShiftState ssLeft = 8;
+constexpr TShiftState ssRight = 16;
+constexpr TShiftState ssMiddle = 32;
+constexpr TShiftState ssDouble = 64;
+
+// Cursor identifiers of the old toolkit.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+class TGraphicControl : public QWidget {
+public:
+    explicit TGraphicControl(QWidget* parent = nullptr);
+    ~TGraphicControl() override;
+
+    int32_t Left() const { return x(); }
+    int32_t Top() const { return y(); }
+    int32_t Width() const { return width(); }
+    int32_t Height() const { return height(); }
+    int32_t ClientWidth() const { return width(); }
+    int32_t ClientHeight() const { return height(); }
+    void SetLeft(int32_t v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int32_t v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int32_t v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int32_t v) { SetBounds(Left(), Top(), Width(), v); }
+    // Moves and sizes the control; a new size reaches Resize() before this returns, whether or not
+    // the control is shown.
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+    TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+
+    // Asks for a repaint: Paint() runs at the next paint notification (or at Update()).
+    void Invalidate();
+    // Runs a pending repaint now.
+    void Update();
+    // Invalidate() and Update().
+    void Repaint();
+    bool PaintPending() const { return FPaintPending; }
+
+    // The canvas onto the control's surface, in control coordinates.
+    TCanvas& Canvas();
+    // The surface image and the part of the control (control coordinates) it holds.
+    const QImage& Surface() const { return FSurface; }
+    TRect SurfaceRect() const { return FSurfaceRect; }
+
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor c);
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& hint);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool value);
+
+    // Largest surface side, in pixels, allocated for a control without clipping parents.
+    static constexpr int MaxSurfaceSide = 8192;
+
+protected:
+    // Handlers the component overrides: the old toolkit's notifications.
+    virtual void Paint() {}
+    virtual void Resize() {}
+    virtual void MouseDown(TMouseButton, TShiftState, int32_t, int32_t) {}
+    virtual void MouseMove(TShiftState, int32_t, int32_t) {}
+    virtual void MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {}
+    virtual void Click() {}
+    virtual void DblClick() {}
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // Reallocates the surface when the visible part changed; returns true if it did.
+    bool EnsureSurface();
+    TRect VisibleRect() const;
+    void NotifyResize();
+    void RunPaint();
+
+    QImage FSurface;
+    TRect FSurfaceRect;
+    TCanvas FCanvas;
+    QSize FNotifiedSize{-1, -1};
+    bool FPaintPending = true;
+    bool FPressedLeft = false;
+    TCursor FCursor = crDefault;
+    QString FHint;
+    bool FShowHint = false;
+};
+
+} // namespace vevav

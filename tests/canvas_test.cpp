@@ -1,0 +1,305 @@
+// Canvas drawing semantics: excluded right and bottom edges, the missing end pixel of a line, pen
+// modes that undo themselves, bitmaps, transparency and text.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+using namespace vevav;
+
+namespace {
+
+// A bitmap with a pattern in it, so that combining pen modes show up in every pixel.
+void FillPattern(TBitmap& bmp)
+{
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            bmp.Canvas().SetPixels(x, y, RGB(uint8_t(x * 7), uint8_t(y * 13), uint8_t((x ^ y) * 5)));
+}
+
+int CountNot(const TBitmap& bmp, TColor background)
+{
+    int n = 0;
+    auto& canvas = const_cast<TBitmap&>(bmp).Canvas();
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            n += canvas.Pixels(x, y) != background;
+    return n;
+}
+
+} // namespace
+
+TEST(Canvas, LineToLeavesOutItsEndPixel)
+{
+    TBitmap bmp(10, 10);
+    TCanvas& c = bmp.Canvas();
+    c.Pen().SetColor(clBlack);
+    c.MoveTo(1, 1);
+    c.LineTo(5, 1);
+    for (int x = 1; x <= 4; ++x)
+        EXPECT_EQ(c.Pixels(x, 1), clBlack) << x;
+    EXPECT_EQ(c.Pixels(5, 1), clWhite);
+    EXPECT_EQ(c.PenPos(), Point(5, 1));
+
+    c.MoveTo(8, 2);
+    c.LineTo(8, 6);
+    EXPECT_EQ(c.Pixels(8, 5), clBlack);
+    EXPECT_EQ(c.Pixels(8, 6), clWhite);
+    EXPECT_EQ(CountNot(bmp, clWhite), 8);
+}
+
+TEST(Canvas, RectangleAndFillRectLeaveOutRightAndBottom)
+{
+    TBitmap bmp(12, 12);
+    TCanvas& c = bmp.Canvas();
+    c.Pen().SetColor(clBlack);
+    c.Brush().SetColor(clRed);
+    c.Rectangle(2, 2, 7, 6);
+    // The outline covers columns 2..6 and rows 2..5; the inside is filled.
+    EXPECT_EQ(c.Pixels(2, 2), clBlack);
+    EXPECT_EQ(c.Pixels(6, 5), clBlack);
+    EXPECT_EQ(c.Pixels(3, 3), clRed);
+    EXPECT_EQ(c.Pixels(5, 4), clRed);
+    EXPECT_EQ(c.Pixels(7, 3), clWhite);
+    EXPECT_EQ(c.Pixels(3, 6), clWhite);
+    EXPECT_EQ(CountNot(bmp, clWhite), 5 * 4);
+
+    TBitmap fill(12, 12);
+    fill.Canvas().Brush().SetColor(clBlue);
+    fill.Canvas().FillRect(Rect(1, 1, 4, 3));
+    EXPECT_EQ(CountNot(fill, clWhite), 3 * 2);
+    EXPECT_EQ(fill.Canvas().Pixels(3, 2), clBlue);
+    EXPECT_EQ(fill.Canvas().Pixels(4, 2), clWhite);
+
+    // Without a pen the filled area ends one pixel earlier still.
+    TBitmap nopen(12, 12);
+    nopen.Canvas().Pen().SetStyle(TPenStyle::psClear);
+    nopen.Canvas().Brush().SetColor(clBlue);
+    nopen.Canvas().Rectangle(0, 0, 5, 5);
+    EXPECT_EQ(CountNot(nopen, clWhite), 4 * 4);
+}
+
+TEST(Canvas, EllipseStaysInsideItsBox)
+{
+    TBitmap bmp(20, 20);
+    TCanvas& c = bmp.Canvas();
+    c.Brush().SetColor(clRed);
+    c.Ellipse(3, 4, 13, 12);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (x < 3 || x >= 13 || y < 4 || y >= 12) {
+                ASSERT_EQ(c.Pixels(x, y), clWhite) << x << "," << y;
+            }
+    EXPECT_EQ(c.Pixels(8, 8), clRed);
+    EXPECT_EQ(c.Pixels(8, 4), clBlack);
+    EXPECT_EQ(c.Pixels(3, 4), clWhite); // corner of the box is outside the ellipse
+}
+
+TEST(Canvas, CombiningPenModesDrawnTwiceRestoreTheImage)
+{
+    struct Case {
+        const char* name;
+        TPenMode mode;
+        int width;
+        TBrushStyle brush;
+    };
+    const Case cases[] = {
+        {"xor thin, solid brush", TPenMode::pmXor, 1, TBrushStyle::bsSolid},
+        {"xor wide, hollow", TPenMode::pmXor, 5, TBrushStyle::bsClear},
+        {"not-xor thin, hatched", TPenMode::pmNotXor, 1, TBrushStyle::bsDiagCross},
+        {"not-xor wide, solid", TPenMode::pmNotXor, 4, TBrushStyle::bsSolid},
+        {"invert", TPenMode::pmNot, 3, TBrushStyle::bsSolid},
+    };
+    const std::function<void(TCanvas&)> shapes[] = {
+        [](TCanvas& c) { c.Rectangle(3, 4, 40, 30); },
+        [](TCanvas& c) { c.Ellipse(-5, 10, 35, 45); },
+        [](TCanvas& c) { c.MoveTo(0, 0); c.LineTo(47, 31); },
+        [](TCanvas& c) { c.Polygon({{5, 5}, {40, 8}, {10, 40}, {30, 2}}); },
+        [](TCanvas& c) { c.Polyline({{1, 40}, {20, 20}, {20, 45}, {44, 1}}); },
+    };
+    for (const Case& k : cases) {
+        TBitmap bmp(48, 48);
+        FillPattern(bmp);
+        const QImage before = bmp.Image().copy();
+        TCanvas& c = bmp.Canvas();
+        c.Pen().SetMode(k.mode);
+        c.Pen().SetWidth(k.width);
+        c.Pen().SetColor(RGB(200, 40, 90));
+        c.Brush().SetColor(RGB(30, 160, 70));
+        c.Brush().SetStyle(k.brush);
+        for (const auto& draw : shapes) {
+            draw(c);
+            EXPECT_NE(bmp.Image(), before) << k.name;
+            draw(c);
+            EXPECT_EQ(bmp.Image(), before) << k.name;
+        }
+    }
+}
+
+TEST(Canvas, ExclusiveOrCombinesWithTheBackground)
+{
+    TBitmap bmp(8, 8);
+    TCanvas& c = bmp.Canvas();
+    c.Pen().SetMode(TPenMode::pmXor);
+    c.Pen().SetColor(clRed);
+    c.MoveTo(0, 0);
+    c.LineTo(4, 0);
+    EXPECT_EQ(c.Pixels(1, 0), clWhite ^ clRed);
+    c.Pen().SetMode(TPenMode::pmNotXor);
+    c.MoveTo(0, 2);
+    c.LineTo(4, 2);
+    EXPECT_EQ(c.Pixels(1, 2), clRed); // not (white xor red) == red
+}
+
+TEST(Canvas, PixelsOutsideAreInvalidAndIgnored)
+{
+    TBitmap bmp(4, 3);
+    TCanvas& c = bmp.Canvas();
+    c.SetPixels(3, 2, clBlue);
+    EXPECT_EQ(c.Pixels(3, 2), clBlue);
+    for (TPoint p : {Point(-1, 0), Point(4, 0), Point(0, 3), Point(0, -1)}) {
+        EXPECT_EQ(c.Pixels(p.X, p.Y), CLR_INVALID);
+        c.SetPixels(p.X, p.Y, clRed); // no effect, no crash
+    }
+    // A canvas with an origin addresses part of a larger surface.
+    QImage part(10, 10, QImage::Format_RGB32);
+    part.fill(Qt::white);
+    TCanvas offset(&part, Point(100, 200));
+    offset.SetPixels(105, 203, clRed);
+    EXPECT_EQ(part.pixel(5, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(offset.Pixels(105, 203), clRed);
+    EXPECT_EQ(offset.Pixels(5, 3), CLR_INVALID);
+}
+
+TEST(Canvas, DrawStretchDrawAndCopyRect)
+{
+    TBitmap src(3, 2);
+    src.Canvas().SetPixels(0, 0, clRed);
+    src.Canvas().SetPixels(2, 1, clBlue);
+
+    TBitmap dst(10, 10);
+    dst.Canvas().Draw(4, 5, src);
+    EXPECT_EQ(dst.Canvas().Pixels(4, 5), clRed);
+    EXPECT_EQ(dst.Canvas().Pixels(6, 6), clBlue);
+    EXPECT_EQ(dst.Canvas().Pixels(5, 5), clWhite);
+
+    // The transparent colour (automatic: the bottom-left pixel, white here) is not drawn.
+    TBitmap under(10, 10);
+    under.Canvas().Brush().SetColor(clLime);
+    under.Canvas().FillRect(Rect(0, 0, 10, 10));
+    src.SetTransparent(true);
+    under.Canvas().Draw(0, 0, src);
+    EXPECT_EQ(under.Canvas().Pixels(0, 0), clRed);
+    EXPECT_EQ(under.Canvas().Pixels(1, 0), clLime);
+    src.SetTransparent(false);
+
+    TBitmap big(9, 4);
+    big.Canvas().StretchDraw(Rect(0, 0, 9, 4), src);
+    EXPECT_EQ(big.Canvas().Pixels(0, 0), clRed);
+    EXPECT_EQ(big.Canvas().Pixels(2, 1), clRed);
+    EXPECT_EQ(big.Canvas().Pixels(8, 3), clBlue);
+    EXPECT_EQ(big.Canvas().Pixels(4, 1), clWhite);
+
+    TBitmap copy(5, 5);
+    copy.Canvas().CopyRect(Rect(1, 1, 3, 2), src.Canvas(), Rect(0, 0, 2, 1));
+    EXPECT_EQ(copy.Canvas().Pixels(1, 1), clRed);
+    EXPECT_EQ(copy.Canvas().Pixels(2, 1), clWhite);
+
+    // Exclusive-or copying twice restores the destination.
+    TBitmap xr(6, 6);
+    FillPattern(xr);
+    const QImage before = xr.Image().copy();
+    xr.Canvas().SetCopyMode(cmSrcInvert);
+    xr.Canvas().Draw(1, 1, src);
+    EXPECT_NE(xr.Image(), before);
+    xr.Canvas().Draw(1, 1, src);
+    EXPECT_EQ(xr.Image(), before);
+}
+
+TEST(Canvas, TextExtentGrowsWithHeightAndTextLandsBelowItsPoint)
+{
+    TBitmap bmp(200, 80);
+    TCanvas& c = bmp.Canvas();
+    c.Font().SetName(QStringLiteral("DejaVu Sans"));
+    c.Font().SetHeight(-11);
+    const TSize small = c.TextExtent(QStringLiteral("Hello"));
+    c.Font().SetHeight(-22);
+    const TSize large = c.TextExtent(QStringLiteral("Hello"));
+    EXPECT_GT(small.cx, 10);
+    EXPECT_GT(large.cx, small.cx * 3 / 2);
+    EXPECT_GT(large.cy, small.cy * 3 / 2);
+
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Font().SetColor(clBlack);
+    c.TextOut(20, 30, QStringLiteral("Hello"));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) {
+            if (c.Pixels(x, y) == clWhite)
+                continue;
+            const bool in = x >= 20 && x < 20 + large.cx && y >= 30 && y < 30 + large.cy;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(c.PenPos(), Point(20 + large.cx, 30));
+}
+
+TEST(Bitmap, ResizingKeepsPixelsAndRowsAreBlueGreenRed)
+{
+    TBitmap bmp(2, 2);
+    bmp.Canvas().SetPixels(1, 1, RGB(10, 20, 30));
+    bmp.SetSize(4, 3);
+    EXPECT_EQ(bmp.Width(), 4);
+    EXPECT_EQ(bmp.Canvas().Pixels(1, 1), RGB(10, 20, 30));
+    EXPECT_EQ(bmp.Canvas().Pixels(3, 2), clWhite);
+    const uint8_t* row = bmp.ScanLine(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row[4], 30);
+    EXPECT_EQ(row[5], 20);
+    EXPECT_EQ(row[6], 10);
+    EXPECT_EQ(bmp.ScanLine(3), nullptr);
+    EXPECT_EQ(bmp.ScanLine(-1), nullptr);
+
+    bmp.SetSize(-5, 3);
+    EXPECT_TRUE(bmp.Empty());
+    bmp.Canvas().Rectangle(0, 0, 5, 5); // drawing on an empty bitmap does nothing
+}
+
+TEST(Bitmap, AssignCopiesPixelsAndIsIndependent)
+{
+    TBitmap a(3, 3);
+    a.Canvas().SetPixels(0, 0, clRed);
+    a.SetTransparent(true);
+    a.SetTransparentColor(clRed);
+    TBitmap b;
+    b.Assign(a);
+    a.Canvas().SetPixels(0, 0, clBlue);
+    EXPECT_EQ(b.Canvas().Pixels(0, 0), clRed);
+    EXPECT_TRUE(b.Transparent());
+    EXPECT_EQ(b.TransparentColor(), clRed);
+    EXPECT_EQ(b.TransparentMode(), TTransparentMode::tmFixed);
+}
+
+TEST(Bitmap, StreamRoundTripAndFailedLoadKeepsTheBitmap)
+{
+    TBitmap a(5, 3);
+    FillPattern(a);
+    TMemoryStream ms;
+    a.SaveToStream(ms);
+    ms.SetPosition(0);
+    TBitmap b;
+    b.LoadFromStream(ms);
+    EXPECT_EQ(b.Image(), a.Image());
+    EXPECT_EQ(ms.Position(), ms.Size());
+
+    TMemoryStream bad(QByteArray("BM\x10\x00garbage", 11));
+    EXPECT_THROW(b.LoadFromStream(bad), Exception);
+    EXPECT_EQ(b.Image(), a.Image());
+}
