@@ -7,14 +7,12 @@
 #include <stdexcept>
 
 #include "platform/Round.h"
+#include "platform/Messages.h"
 #include "platform/Services.h"
 
 namespace vevav {
 
 namespace {
-
-// Shown when Getintersection is asked to cross two parallel sloped lines.
-const QString MsgParallelLines = QStringLiteral("error");
 
 constexpr double Pi = std::numbers::pi;
 constexpr double TwoPi = 2 * std::numbers::pi;
@@ -203,7 +201,7 @@ TMyPoint Getintersection(const TMyPoint& p1, const TMyPoint& p2, const TMyPoint&
         const double kA = (y2 - y0) / (x2 - x0);
         const double kB = (y3 - y1) / (x3 - x1);
         if (kA == kB) {
-            Services().MessageBox(MsgParallelLines);
+            Services().MessageBox(Messages::ParallelLines);
             return p1;
         }
         x = (kB * x1 - y1 - kA * x0 + y0) / (kB - kA);
