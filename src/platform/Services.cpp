@@ -45,7 +45,8 @@ TModalResult TPlatformServices::MessageBox(const QString& text, const QString& c
 
 void TPlatformServices::Terminate()
 {
-    QCoreApplication::exit(0);
+    // The component never ends its host: a person would lose unsaved work. A host that wants the
+    // old behaviour installs a service object that quits here.
 }
 
 bool TPlatformServices::EditTextLines(QWidget* parent, QStringList& lines, const QString& caption)

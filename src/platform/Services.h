@@ -26,7 +26,8 @@ public:
     virtual TModalResult MessageBox(const QString& text, const QString& caption = QString(),
                                     TMsgDlgBtn buttons = TMsgDlgBtn::mbOK);
 
-    // Asks the application to end once control returns to its message loop.
+    // The request to end the application after a fatal document error. The default does nothing,
+    // so that a host never loses unsaved work to it.
     virtual void Terminate();
 
     // The modal dialog in which a person types the lines of a text block. `lines` holds the current

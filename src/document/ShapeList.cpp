@@ -1,0 +1,590 @@
+// The shape list: adding shapes by code, creating them by class name or tool, lookups, renaming and
+// deletion with every cross-shape reference renumbered.
+
+#include <QStringList>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "connectors/LinkShapes.h"
+#include "document/VeVAV.h"
+#include "geometry/Geometry.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+#include "shapes/Curves.h"
+#include "shapes/ElliArc.h"
+#include "shapes/ImageShape.h"
+#include "shapes/LineFamily.h"
+#include "shapes/RectangleFamily.h"
+#include "shapes/TextShape.h"
+
+namespace vevav {
+
+namespace {
+
+// Whether a tool accepts that many points when a shape is added by code.
+bool PointCountSuits(TDrawTool tool, size_t n)
+{
+    switch (tool) {
+    case TDrawTool::SpLine:
+    case TDrawTool::SpRuleLine: return n == 2;
+    case TDrawTool::SpPolyLine:
+    case TDrawTool::SpPolygon: return n >= 2;
+    case TDrawTool::SpRectangle:
+    case TDrawTool::SpEllipse:
+    case TDrawTool::SpText: return n == 4;
+    case TDrawTool::SpPolyBezier: return n % 3 == 1;
+    case TDrawTool::SpElliArc: return n == 3;
+    case TDrawTool::SpBLine: return n >= 3;
+    case TDrawTool::SpLineLinkLine: return n >= 1;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// ---- Adding ------------------------------------------------------------------------------------
+
+bool TVeVAV::AddShape(std::unique_ptr<TMyShape>& AShape, bool UseOldLayerId, bool UseOldShapeId)
+{
+    if (!AShape)
+        return false;
+    if (MyLayers.empty()) {
+        Services().MessageBox(Messages::NoLayer);
+        Services().Terminate();
+        return false;
+    }
+    if (!UseOldLayerId)
+        AShape->LayerId = FCurrentLayerId;
+    MyShapes.push_back(AShape.get());
+    FOwned.push_back(std::move(AShape));
+    if (!UseOldShapeId)
+        ++NextShapeId;
+    return true;
+}
+
+int32_t TVeVAV::AddShapeByCode(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
+                               const TArrMyPoint& ThePoints, double TheAngle,
+                               const QString& OnlyForText)
+{
+    return AddShapeByCodeImpl(AOwner, ShapeStyle, TheName, ThePoints, TheAngle, OnlyForText, true);
+}
+
+int32_t TVeVAV::AddShapeByCodeWithoutRepaint(TVeVAV* AOwner, TDrawTool ShapeStyle,
+                                             const QString& TheName,
+                                             const TArrMyPoint& ThePoints, double TheAngle,
+                                             const QString& OnlyForText)
+{
+    return AddShapeByCodeImpl(AOwner, ShapeStyle, TheName, ThePoints, TheAngle, OnlyForText,
+                              false);
+}
+
+int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
+                                   const TArrMyPoint& ThePoints, double TheAngle,
+                                   const QString& OnlyForText, bool Repaint)
+{
+    if (!PointCountSuits(ShapeStyle, ThePoints.size()))
+        return -1;
+    TVeVAV* owner = AOwner ? AOwner : this;
+
+    std::unique_ptr<TMyShape> shape;
+    switch (ShapeStyle) {
+    case TDrawTool::SpLine: shape = std::make_unique<TMyLine>(owner); break;
+    case TDrawTool::SpRuleLine: shape = std::make_unique<TMyRuleLine>(owner); break;
+    case TDrawTool::SpPolyLine: shape = std::make_unique<TMyPolyLine>(owner); break;
+    case TDrawTool::SpPolygon: shape = std::make_unique<TMyPolygon>(owner); break;
+    case TDrawTool::SpRectangle: shape = std::make_unique<TMyRectangle>(owner); break;
+    case TDrawTool::SpEllipse: shape = std::make_unique<TMyEllipse>(owner); break;
+    case TDrawTool::SpText:
+        shape = std::make_unique<TMyText>(owner);
+        shape->SetInfo(OnlyForText);
+        break;
+    case TDrawTool::SpPolyBezier: shape = std::make_unique<TMyPolyBezier>(owner); break;
+    case TDrawTool::SpElliArc: shape = std::make_unique<TMyElliArc>(owner); break;
+    case TDrawTool::SpBLine: shape = std::make_unique<TMyBLine>(owner); break;
+    case TDrawTool::SpLineLinkLine: shape = std::make_unique<TMyLineLinkLine>(owner); break;
+    default: return -1;
+    }
+
+    // Points arrive in control pixels: map them by the axis mode, then store them unzoomed.
+    TArrMyPoint points = ThePoints;
+    for (TMyPoint& p : points)
+        p = GetPointByMode(p);
+    for (const TMyPoint& p : points)
+        shape->AddPoint(p);
+    shape->LinkPoints.clear();
+    if (ShapeStyle == TDrawTool::SpPolygon)
+        shape->ThePoints.push_back(shape->ThePoints.front());
+    if (ShapeStyle == TDrawTool::SpLineLinkLine)
+        shape->AddPointByMouse(MyPtToPt(points.front()));
+
+    shape->SetName(TheName); // raises for a name that is not an identifier
+    FWorkingShape = shape.get();
+    shape->ShapeId = NextShapeId;
+    shape->ShapeNo = GetShapesCount();
+    shape->SetAngle(float(TheAngle));
+    shape->CenterPoint = shape->ComputeCenterPoint(4);
+    shape->TextOutPoint = {shape->CenterPoint.X, shape->GetRightBottom().Y + 10};
+
+    TMyShape* added = shape.get();
+    if (!AddShape(shape, false, false)) {
+        // The shape was never added: nothing may keep pointing at it.
+        FWorkingShape = nullptr;
+        return -1;
+    }
+    if (OnShapeAdded) {
+        TMyShape* ref = added;
+        OnShapeAdded(ref, GetShapesCount());
+    }
+    PushtoUndoRedoShapeList({added}, QStringLiteral("ACT_ADD"));
+    RemoveAllWorkingShapes();
+    AddWorkingShapes(added);
+    if (Repaint)
+        Invalidate();
+    return added->ShapeId;
+}
+
+int32_t TVeVAV::AddShapeByCode2(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
+                                const TMyPoint& yx, int32_t bj, int32_t zj1, int32_t zj2,
+                                double TheAngle, const QString& OnlyForText)
+{
+    const double cx = yx.X;
+    const double cy = yx.Y;
+    const double r = bj;
+    auto pointAt = [&](int32_t theta) -> TMyPoint {
+        if (theta == 90 || theta == -270)
+            return {float(cx), float(cy + r)};
+        if (theta == 270 || theta == -90)
+            return {float(cx), float(cy - r)};
+        const double k = std::tan(theta * std::numbers::pi / 180.0);
+        const double d = std::sqrt(r * r / (k * k + 1));
+        const bool leftHalf = (theta > 90 && theta < 270) || (theta > -270 && theta < -90);
+        const double x = cx + (leftHalf ? -d : d);
+        return {float(x), float(cy + k * (x - cx))};
+    };
+    const TArrMyPoint points = {pointAt(zj1), pointAt(zj1 - 180), pointAt(zj2)};
+    return AddShapeByCode(AOwner, ShapeStyle, TheName, points, TheAngle, OnlyForText);
+}
+
+int32_t TVeVAV::AddImageShapeByCode(const QString& TheName, const TPoint& LeftTop,
+                                    const TBitmap& ABitmap)
+{
+    auto image = std::make_unique<TMyImage>(this);
+    const TMyPoint corner = PtToMyPt(LeftTop);
+    for (int i = 0; i < 4; ++i)
+        image->AddPoint(corner);
+    image->SetBitmap(ABitmap);
+    image->SetName(TheName);
+    image->ShapeId = NextShapeId;
+    image->ShapeNo = GetShapesCount();
+    std::unique_ptr<TMyShape> shape = std::move(image);
+    TMyShape* added = shape.get();
+    if (!AddShape(shape, false, false))
+        return -1; // the shape is freed with `shape`
+    if (OnShapeAdded) {
+        TMyShape* ref = added;
+        OnShapeAdded(ref, GetShapesCount());
+    }
+    PushtoUndoRedoShapeList({added}, QStringLiteral("ACT_ADD"));
+    RemoveAllWorkingShapes();
+    AddWorkingShapes(added);
+    Invalidate();
+    return added->ShapeId;
+}
+
+// ---- Creating ----------------------------------------------------------------------------------
+
+std::unique_ptr<TMyShape> TVeVAV::CreateShapeByName(const QString& MyShapeName, TVeVAV* TheParent)
+{
+    TVeVAV* owner = TheParent ? TheParent : this;
+    if (MyShapeName == QLatin1String("TMyRectangle")) return std::make_unique<TMyRectangle>(owner);
+    if (MyShapeName == QLatin1String("TMyLinkPoint")) return std::make_unique<TMyLinkPoint>(owner);
+    if (MyShapeName == QLatin1String("TMyLineLinkLine"))
+        return std::make_unique<TMyLineLinkLine>(owner);
+    if (MyShapeName == QLatin1String("TMyEllipse")) return std::make_unique<TMyEllipse>(owner);
+    if (MyShapeName == QLatin1String("TMyLine")) return std::make_unique<TMyLine>(owner);
+    if (MyShapeName == QLatin1String("TMyFreeLine")) return std::make_unique<TMyFreeLine>(owner);
+    if (MyShapeName == QLatin1String("TMyRuleLine")) return std::make_unique<TMyRuleLine>(owner);
+    if (MyShapeName == QLatin1String("TMyPolyLine")) return std::make_unique<TMyPolyLine>(owner);
+    if (MyShapeName == QLatin1String("TMyPolygon")) return std::make_unique<TMyPolygon>(owner);
+    if (MyShapeName == QLatin1String("TMyPolyBezier"))
+        return std::make_unique<TMyPolyBezier>(owner);
+    if (MyShapeName == QLatin1String("TMyText")) return std::make_unique<TMyText>(owner);
+    if (MyShapeName == QLatin1String("TMyImage")) return std::make_unique<TMyImage>(owner);
+    if (MyShapeName == QLatin1String("TMyElliArc")) return std::make_unique<TMyElliArc>(owner);
+    if (MyShapeName == QLatin1String("TMyLinkLine")) return std::make_unique<TMyLinkLine>(owner);
+    if (MyShapeName == QLatin1String("TMyCombine")) return std::make_unique<TMyCombine>(owner);
+    if (MyShapeName == QLatin1String("TMyGroup")) return std::make_unique<TMyGroup>(owner);
+    if (MyShapeName == QLatin1String("TMyBLine")) return std::make_unique<TMyBLine>(owner);
+    return nullptr;
+}
+
+TMyShape* TVeVAV::CreateAddShapeByName(const QString& MyShapeName,
+                                       const TMyShape* CloneSourceShape)
+{
+    std::unique_ptr<TMyShape> shape = CreateShapeByName(MyShapeName, this);
+    if (!shape)
+        return nullptr;
+    if (CloneSourceShape)
+        shape->Assign(*CloneSourceShape);
+    shape->ShapeNo = GetShapesCount();
+    shape->ShapeId = NextShapeId;
+    const QString name = QStringLiteral("Shape%1").arg(shape->ShapeId);
+    shape->SetName(name);
+    shape->SetCaption(name);
+    TMyShape* added = shape.get();
+    return AddShape(shape, false, false) ? added : nullptr;
+}
+
+std::unique_ptr<TMyShape> TVeVAV::CreateShapeBySpTool(TDrawTool aSpTool, TVeVAV*)
+{
+    switch (aSpTool) {
+    case TDrawTool::SpLinkLine: return std::make_unique<TMyLinkLine>(this);
+    case TDrawTool::SpLine: return std::make_unique<TMyLine>(this);
+    case TDrawTool::SpRuleLine: return std::make_unique<TMyRuleLine>(this);
+    case TDrawTool::SpPolyLine: return std::make_unique<TMyPolyLine>(this);
+    case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
+    case TDrawTool::SpLinkPoint: return std::make_unique<TMyLinkPoint>(this);
+    case TDrawTool::SpLineLinkLine: return std::make_unique<TMyLineLinkLine>(this);
+    case TDrawTool::SpEllipse: return std::make_unique<TMyEllipse>(this);
+    case TDrawTool::SpText: return std::make_unique<TMyText>(this);
+    case TDrawTool::SpImage: return std::make_unique<TMyImage>(this);
+    case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
+    case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
+    case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
+    case TDrawTool::SpFreeLine: return std::make_unique<TMyFreeLine>(this);
+    case TDrawTool::SpBLine: return std::make_unique<TMyBLine>(this);
+    default: return nullptr;
+    }
+}
+
+// ---- Lookups -----------------------------------------------------------------------------------
+
+TMyShape* TVeVAV::GetShapeByID(int32_t ShapeId) const
+{
+    if (ShapeId < 0 || ShapeId >= NextShapeId)
+        return nullptr;
+    for (TMyShape* s : MyShapes)
+        if (s->ShapeId == ShapeId)
+            return s;
+    return nullptr;
+}
+
+TMyShape* TVeVAV::GetShapeByName(const QString& AName) const
+{
+    for (TMyShape* s : MyShapes)
+        if (s->Name() == AName)
+            return s;
+    return nullptr;
+}
+
+TMyShape* TVeVAV::GetShapeByNo(int32_t AShapeNo) const
+{
+    if (AShapeNo < 0 || AShapeNo >= GetShapesCount())
+        return nullptr;
+    return MyShapes[size_t(AShapeNo)];
+}
+
+int32_t TVeVAV::GetShapeNoById(uint32_t AShapeId) const
+{
+    for (int32_t i = GetShapesCount() - 1; i >= 0; --i) {
+        const int32_t id = MyShapes[size_t(i)]->ShapeId;
+        if (id >= 0 && uint32_t(id) == AShapeId)
+            return MyShapes[size_t(i)]->ShapeNo;
+    }
+    return -1;
+}
+
+TMyShape* TVeVAV::GetRootParentShape(TMyShape* AShape) const
+{
+    if (!AShape)
+        return nullptr;
+    // A damaged parent chain (a loop or a number out of range) ends the walk where it breaks.
+    TMyShape* s = AShape;
+    for (int32_t steps = 0; steps <= GetShapesCount(); ++steps) {
+        TMyShape* parent = s->HasParentShape() ? GetShapeByNo(s->ParentShapeNo) : nullptr;
+        if (!parent)
+            return s;
+        s = parent;
+    }
+    return s;
+}
+
+TMyShape* TVeVAV::GetNextSingleorRootShape(int32_t FromThisShapeNo) const
+{
+    for (int32_t i = std::max(FromThisShapeNo + 1, 0); i < GetShapesCount(); ++i)
+        if (!MyShapes[size_t(i)]->HasParentShape())
+            return MyShapes[size_t(i)];
+    return nullptr;
+}
+
+TMyShape* TVeVAV::GetPrevSingleorRootShape(int32_t FromThisShapeNo) const
+{
+    for (int32_t i = std::min(FromThisShapeNo, GetShapesCount()) - 1; i >= 0; --i)
+        if (!MyShapes[size_t(i)]->HasParentShape())
+            return MyShapes[size_t(i)];
+    return nullptr;
+}
+
+// ---- Changing ----------------------------------------------------------------------------------
+
+void TVeVAV::RenameShapeName(const QString& OldName, const QString& NewName)
+{
+    if (OldName == NewName)
+        return;
+    TMyShape* shape = GetShapeByName(OldName);
+    if (!shape || GetShapeByName(NewName))
+        return;
+    shape->SetName(NewName);
+}
+
+bool TVeVAV::SetMyImage(int32_t ShapeId, const TBitmap& ABitmap)
+{
+    TMyShape* shape = GetShapeByID(ShapeId);
+    if (!shape || shape->ClassName() != QLatin1String("TMyImage"))
+        return false;
+    try {
+        static_cast<TMyImage*>(shape)->SetBitmap(ABitmap);
+    } catch (const std::exception&) {
+        return false;
+    }
+    Invalidate();
+    return true;
+}
+
+// ---- Deleting ----------------------------------------------------------------------------------
+
+void TVeVAV::RemapShapeNumbers(const std::function<int32_t(int32_t)>& map)
+{
+    auto remapList = [&](TMyShapeNo& list) {
+        TMyShapeNo kept;
+        kept.reserve(list.size());
+        for (uint32_t no : list) {
+            const int32_t next = map(int32_t(no));
+            if (next >= 0)
+                kept.push_back(uint32_t(next));
+        }
+        list.swap(kept);
+    };
+    for (TMyShape* s : MyShapes) {
+        if (s->ParentShapeNo >= 0)
+            s->ParentShapeNo = map(s->ParentShapeNo);
+        remapList(s->ChildShapesNo);
+        remapList(s->LinkShapesNo);
+        if (auto* line = dynamic_cast<TMyLinkLine*>(s)) {
+            if (line->StartSpNo() >= 0) {
+                const int32_t next = map(line->StartSpNo());
+                line->SetStartSpNo(next);
+                if (next < 0)
+                    line->SetStartSpPtId(-1);
+            }
+            if (line->EndSpNo() >= 0) {
+                const int32_t next = map(line->EndSpNo());
+                line->SetEndSpNo(next);
+                if (next < 0)
+                    line->SetEndSpPtId(-1);
+            }
+        }
+    }
+}
+
+void TVeVAV::RemoveShapeAt(int32_t n)
+{
+    if (n < 0 || n >= GetShapesCount())
+        return;
+    TMyShape* removed = MyShapes[size_t(n)];
+    ForgetTransientShapes(removed);
+    // References to the removed shape are dropped (a child left behind by a locked group member
+    // loses its parent); references behind it move down by one.
+    RemapShapeNumbers([n](int32_t no) { return no < n ? no : no == n ? -1 : no - 1; });
+    MyShapes.erase(MyShapes.begin() + n);
+    std::unique_ptr<TMyShape> owned = std::move(FOwned[size_t(n)]);
+    FOwned.erase(FOwned.begin() + n);
+    for (int32_t i = n; i < GetShapesCount(); ++i)
+        MyShapes[size_t(i)]->ShapeNo = i;
+}
+
+void TVeVAV::DetachLinks(TMyShape* AShape)
+{
+    for (uint32_t no : AShape->LinkShapesNo) {
+        auto* line = dynamic_cast<TMyLinkLine*>(GetShapeByNo(int32_t(no)));
+        if (!line)
+            continue;
+        if (line->StartSpNo() == AShape->ShapeNo) {
+            line->SetStartSpNo(-1);
+            line->SetStartSpPtId(-1);
+        }
+        if (line->EndSpNo() == AShape->ShapeNo) {
+            line->SetEndSpNo(-1);
+            line->SetEndSpPtId(-1);
+        }
+    }
+    if (auto* line = dynamic_cast<TMyLinkLine*>(AShape)) {
+        for (int32_t end : {line->StartSpNo(), line->EndSpNo()}) {
+            if (TMyShape* target = GetShapeByNo(end)) {
+                auto& list = target->LinkShapesNo;
+                std::erase(list, uint32_t(AShape->ShapeNo));
+            }
+        }
+    }
+}
+
+void TVeVAV::CollectForDelete(TMyShape* AShape, std::vector<int32_t>& Ids)
+{
+    // Depth first: children before their group. A damaged child list that loops is walked once.
+    std::set<const TMyShape*> visiting;
+    std::function<void(TMyShape*)> visit = [&](TMyShape* s) {
+        if (!visiting.insert(s).second)
+            return;
+        for (uint32_t no : TMyShapeNo(s->ChildShapesNo))
+            if (TMyShape* child = GetShapeByNo(int32_t(no)))
+                visit(child);
+        if (!s->Locked()) {
+            DetachLinks(s);
+            Ids.push_back(s->ShapeId);
+        }
+    };
+    visit(AShape);
+}
+
+bool TVeVAV::DeleteShapeById(int32_t AShapeId, bool NeedSaved)
+{
+    if (AShapeId < 0)
+        return false;
+    const int32_t no = GetShapeNoById(uint32_t(AShapeId));
+    TMyShape* shape = GetShapeByNo(no);
+    if (!shape || shape->Locked())
+        return false;
+    if (OnShapeDeleted)
+        OnShapeDeleted(shape);
+    if (NeedSaved)
+        PushtoUndoRedoShapeList({shape}, QStringLiteral("ACT_DELETE"));
+    std::vector<int32_t> ids;
+    CollectForDelete(shape, ids);
+    for (int32_t id : ids)
+        RemoveShapeAt(GetShapeNoById(uint32_t(id)));
+    RemoveAllWorkingShapes();
+    FWorkingShape = nullptr;
+    ChildWorkingShape = nullptr;
+    return true;
+}
+
+bool TVeVAV::DeleteSelectedShapes()
+{
+    for (TMyShape* s : WorkingShapes)
+        if (s->Locked())
+            return false;
+    try {
+        std::vector<int32_t> ids;
+        std::vector<TMyShape*> saved;
+        for (TMyShape* s : WorkingShapes) {
+            ids.push_back(s->ShapeId);
+            saved.push_back(s);
+            if (s->ClassName() != QLatin1String("TMyLineLinkLine"))
+                continue;
+            // A link point on a connector takes the connectors attached to it along.
+            for (uint32_t no : s->LinkShapesNo) {
+                TMyShape* line = GetShapeByNo(int32_t(no));
+                if (!line || std::find(WorkingShapes.begin(), WorkingShapes.end(), line) !=
+                                 WorkingShapes.end())
+                    continue;
+                ids.push_back(line->ShapeId);
+                saved.push_back(line);
+            }
+        }
+        if (!saved.empty())
+            PushtoUndoRedoShapeList(saved, QStringLiteral("ACT_DELETE"));
+        for (int32_t id : ids)
+            if (GetShapeNoById(uint32_t(id)) >= 0)
+                DeleteShapeById(id, false);
+    } catch (const std::exception&) {
+        Invalidate();
+        return false;
+    }
+    Invalidate();
+    return true;
+}
+
+void TVeVAV::DeleteAllShapes()
+{
+    RemoveAllWorkingShapes();
+    ChildWorkingShape = nullptr;
+    ForgetTransientShapes();
+    MyShapes.clear();
+    FOwned.clear();
+    NextShapeId = 0;
+    Invalidate();
+}
+
+void TVeVAV::ForgetTransientShapes(const TMyShape* AShape)
+{
+    auto gone = [AShape](const TMyShape* s) { return !AShape || s == AShape; };
+    if (FWorkingShape && gone(FWorkingShape))
+        FWorkingShape = nullptr;
+    if (ChildWorkingShape && gone(ChildWorkingShape))
+        ChildWorkingShape = nullptr;
+    if (FSmallShape && gone(FSmallShape))
+        FSmallShape = nullptr;
+    if (mcHotLinkShape && gone(mcHotLinkShape)) {
+        mcHotLinkShape = nullptr;
+        mcHotLinkId = -1;
+    }
+    std::erase_if(WorkingShapes, gone);
+}
+
+// ---- Integrity ---------------------------------------------------------------------------------
+
+QString TVeVAV::CheckIntegrity() const
+{
+    QStringList faults;
+    const int32_t count = GetShapesCount();
+    if (FOwned.size() != MyShapes.size())
+        faults << QStringLiteral("owned list and shape list differ in length");
+    for (int32_t i = 0; i < count; ++i) {
+        const TMyShape* s = MyShapes[size_t(i)];
+        if (i < int32_t(FOwned.size()) && FOwned[size_t(i)].get() != s)
+            faults << QStringLiteral("shape %1 is not the owned one").arg(i);
+        if (s->ShapeNo != i)
+            faults << QStringLiteral("shape %1 has ShapeNo %2").arg(i).arg(s->ShapeNo);
+        if (s->ParentShapeNo >= 0) {
+            const TMyShape* parent = GetShapeByNo(s->ParentShapeNo);
+            if (!parent)
+                faults << QStringLiteral("shape %1 has a missing parent %2").arg(i).arg(s->ParentShapeNo);
+            else if (std::count(parent->ChildShapesNo.begin(), parent->ChildShapesNo.end(),
+                                uint32_t(i)) != 1)
+                faults << QStringLiteral("parent %1 does not list child %2 once").arg(s->ParentShapeNo).arg(i);
+        } else if (s->ParentShapeNo != -1) {
+            faults << QStringLiteral("shape %1 has parent number %2").arg(i).arg(s->ParentShapeNo);
+        }
+        for (uint32_t c : s->ChildShapesNo) {
+            const TMyShape* child = GetShapeByNo(int32_t(c));
+            if (!child || child->ParentShapeNo != i)
+                faults << QStringLiteral("child %1 of %2 does not name it as parent").arg(c).arg(i);
+        }
+        for (uint32_t l : s->LinkShapesNo) {
+            const auto* line = dynamic_cast<const TMyLinkLine*>(GetShapeByNo(int32_t(l)));
+            if (!line || (line->StartSpNo() != i && line->EndSpNo() != i))
+                faults << QStringLiteral("linked line %1 of %2 is not attached to it").arg(l).arg(i);
+        }
+        if (const auto* line = dynamic_cast<const TMyLinkLine*>(s)) {
+            for (int32_t end : {line->StartSpNo(), line->EndSpNo()}) {
+                if (end < 0)
+                    continue;
+                const TMyShape* target = GetShapeByNo(end);
+                if (!target)
+                    faults << QStringLiteral("line %1 ends on missing shape %2").arg(i).arg(end);
+                else if (std::count(target->LinkShapesNo.begin(), target->LinkShapesNo.end(),
+                                    uint32_t(i)) != 1)
+                    faults << QStringLiteral("shape %1 does not list line %2 once").arg(end).arg(i);
+            }
+            if ((line->StartSpNo() < 0) != (line->StartSpPtId() < 0) ||
+                (line->EndSpNo() < 0) != (line->EndSpPtId() < 0))
+                faults << QStringLiteral("line %1 has a half-detached end").arg(i);
+        }
+        if (s->ShapeId >= NextShapeId)
+            faults << QStringLiteral("shape %1 has identifier %2 beyond the next one").arg(i).arg(s->ShapeId);
+    }
+    return faults.join(QLatin1Char('\n'));
+}
+
+} // namespace vevav

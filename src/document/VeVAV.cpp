@@ -1,0 +1,243 @@
+// Construction, destruction and the published properties of the component.
+
+#include "document/VeVAV.h"
+
+#include <QLabel>
+#include <cmath>
+
+#include "platform/Canvas.h"
+
+namespace vevav {
+
+TColor Global_ColorofHot = clLime;
+
+TVeVAV::TVeVAV(QWidget* AOwner) : TGraphicControl(AOwner)
+{
+    // Pen defaults for new shapes; join and end-cap types are the round ones.
+    FPenStyleJoinType = TPenStyleJoinType::psjtROUND;
+    FPenStyleEndCapType = TPenStyleEndCapType::psectROUND;
+    // The page is applied before any zoom exists, so the control starts with no size; the host
+    // gives it one afterwards.
+    SetBounds(0, 0, 0, 0);
+    NewLayer(QStringLiteral("Layer0"), true);
+    SetColorOfBackGround(clWhite);
+    FColorOfHot = clGray; // the shared handle colour keeps its value
+    FPreZoom = FZoom;
+    SetUndoRedoSize(10);
+    Global_Changed = false;
+    IsLoading = false;
+    SetCursor(crCross);
+}
+
+TVeVAV::~TVeVAV()
+{
+    // Forget everything before the shapes go, so nothing refers to a freed shape meanwhile.
+    WorkingShapes.clear();
+    ForgetTransientShapes();
+    MyShapes.clear();
+    FOwned.clear();
+    ClearAllUndoStuff();
+    FUndoRedoSize = 0;
+    MyLayers.clear();
+    if (FLabelXY)
+        QObject::disconnect(FLabelXY, nullptr, this, nullptr);
+    if (FLabelValue)
+        QObject::disconnect(FLabelValue, nullptr, this, nullptr);
+}
+
+void TVeVAV::Paint()
+{
+    TCanvas& c = Canvas();
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.Brush().SetColor(FColorOfBackGround);
+    c.FillRect(SurfaceRect());
+    if (OnPaint)
+        OnPaint(this);
+}
+
+void TVeVAV::Resize() {}
+
+TMyPoint TVeVAV::GetPointByMode(const TMyPoint& APoint) const
+{
+    const double w = ClientWidth();
+    const double h = ClientHeight();
+    switch (FXYMode) {
+    case TXYMode::Mode0: return APoint;
+    case TXYMode::Mode1: return {APoint.X, float(h - APoint.Y)};
+    case TXYMode::Mode2: return {float(w - APoint.X), float(h - APoint.Y)};
+    case TXYMode::Mode3: return {float(w - APoint.X), APoint.Y};
+    }
+    return APoint;
+}
+
+TPoint TVeVAV::GetPointByMode(const TPoint& APoint) const
+{
+    const int32_t w = ClientWidth();
+    const int32_t h = ClientHeight();
+    switch (FXYMode) {
+    case TXYMode::Mode0: return APoint;
+    case TXYMode::Mode1: return {APoint.X, h - APoint.Y};
+    case TXYMode::Mode2: return {w - APoint.X, h - APoint.Y};
+    case TXYMode::Mode3: return {w - APoint.X, APoint.Y};
+    }
+    return APoint;
+}
+
+// ---- Properties ------------------------------------------------------------------------------
+
+void TVeVAV::SetArrowAngle(int32_t Value)
+{
+    if (Value >= 0 && Value < 360)
+        FArrowAngle = Value;
+}
+
+void TVeVAV::SetArrowLength(uint8_t Value)
+{
+    if (Value >= 10 && Value <= 80)
+        FArrowLength = Value;
+}
+
+void TVeVAV::SetBkBitmap(TBitmap* Value)
+{
+    if (Value) {
+        Value->SetPixelFormat(TPixelFormat::pf24bit);
+        FBkBitmap.Assign(*Value);
+    } else {
+        FBkBitmap.SetSize(0, 0);
+    }
+    Invalidate();
+}
+
+void TVeVAV::SetBkBitmapMode(TBkBitmapMode Value)
+{
+    FBkBitmapMode = Value;
+    Invalidate();
+}
+
+void TVeVAV::SetColorOfBackGround(TColor Value)
+{
+    if (Value == FColorOfBackGround)
+        return;
+    FColorOfBackGround = Value;
+    Invalidate();
+}
+
+void TVeVAV::SetColorOfHot(TColor Value)
+{
+    FColorOfHot = Value;
+    Global_ColorofHot = Value;
+}
+
+void TVeVAV::SetGridOperation(const TGridObject& Value)
+{
+    FGridOperation.SetGridColor(Value.GridColor());
+    FGridOperation.SetGridHeight(Value.GridHeight());
+    FGridOperation.SetGridWidth(Value.GridWidth());
+    FGridOperation.SetGridPenSize(Value.GridPenSize());
+    FGridOperation.SetGridShow(Value.GridShow());
+    FGridOperation.SetGridType(Value.GridType());
+}
+
+void TVeVAV::SetLabelValue(QLabel* Value)
+{
+    if (FLabelValue)
+        QObject::disconnect(FLabelValue, nullptr, this, nullptr);
+    FLabelValue = Value;
+    if (Value)
+        QObject::connect(Value, &QObject::destroyed, this, [this] { FLabelValue = nullptr; });
+}
+
+void TVeVAV::SetLabelXY(QLabel* Value)
+{
+    if (FLabelXY)
+        QObject::disconnect(FLabelXY, nullptr, this, nullptr);
+    FLabelXY = Value;
+    if (Value)
+        QObject::connect(Value, &QObject::destroyed, this, [this] { FLabelXY = nullptr; });
+}
+
+void TVeVAV::SetOperateAllLayer(bool Value)
+{
+    if (Value == FOperateAllLayer)
+        return;
+    FOperateAllLayer = Value;
+    RemoveAllWorkingShapes();
+}
+
+void TVeVAV::SetPageStyle(TPageStyle Value)
+{
+    FPageStyle = Value;
+}
+
+void TVeVAV::SetPageWidth(double Value)
+{
+    FPageWidth = Value;
+}
+
+void TVeVAV::SetPageHeight(double Value)
+{
+    FPageHeight = Value;
+}
+
+void TVeVAV::SetPageOrientation(TPageOrientation Value)
+{
+    FPageOrientation = Value;
+}
+
+void TVeVAV::SetRatio(double Value)
+{
+    FRatio = Value;
+    Invalidate();
+}
+
+void TVeVAV::SetRotateConstraintDegree(int32_t Value)
+{
+    if (Value >= 0)
+        FRotateConstraintDegree = Value;
+}
+
+void TVeVAV::SetShapeTool(TDrawTool Value)
+{
+    static constexpr TActionTools States[] = {
+        TActionTools::dtDrawing,   TActionTools::dtSelecting, TActionTools::dtRotateSelecting,
+        TActionTools::dtDrawing,   TActionTools::dtDrawing,   TActionTools::dtDrawing,
+        TActionTools::dtDrawing,   TActionTools::dtDrawing,   TActionTools::dtDrawing,
+        TActionTools::dtDrawing,   TActionTools::dtDrawing,   TActionTools::dtDrawing,
+        TActionTools::dtDrawing,   TActionTools::dtDrawing,   TActionTools::dtDrawing,
+        TActionTools::dtClose,     TActionTools::dtPolylinePolygonPointRemoving,
+        TActionTools::dtPolylinePolygonPointAdding,           TActionTools::dtDragWhole,
+        TActionTools::dtBrowse,    TActionTools::dtDrawing,   TActionTools::dtDrawing,
+    };
+    static_assert(std::size(States) == size_t(TDrawTool::SpBLine) + 1);
+    FShapeTool = Value;
+    const TActionTools state = States[size_t(Value)];
+    if (state == TActionTools::dtDrawing) {
+        FWorkingShape = nullptr;
+        mcHotLinkShape = nullptr;
+        mcHotLinkId = -1;
+    }
+    FActionTool = state;
+    Invalidate();
+}
+
+void TVeVAV::SetSnapPixels(uint8_t Value)
+{
+    if (Value < FGridOperation.GridWidth() && Value < FGridOperation.GridHeight())
+        FSnapPixels = Value;
+}
+
+void TVeVAV::SetTheUNIT(TUnits Value)
+{
+    FTheUNIT = Value;
+    Invalidate();
+}
+
+void TVeVAV::SetZoom(double Value)
+{
+    if (!std::isfinite(Value) || Value <= 0)
+        return;
+    FZoom = Value;
+    Invalidate();
+}
+
+} // namespace vevav

@@ -1,0 +1,402 @@
+#pragma once
+// TVeVAV: the drawing component a host embeds. It owns the whole document (every shape, the layers,
+// the selection, the undo history) and paints it on its control. Hosts drive it through the public
+// operations below and hear of changes through the On... events.
+//
+// Operations are declared here and defined in the folder of the subsystem they belong to.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/DocumentTypes.h"
+#include "geometry/MyTypes.h"
+#include "geometry/ViewTypes.h"
+#include "history/SavedShape.h"
+#include "platform/Bitmap.h"
+#include "platform/GraphicControl.h"
+#include "platform/Graphics.h"
+#include "render/GridObject.h"
+#include "shapes/MyShape.h"
+#include "shapes/ShapeTypes.h"
+#include "shapes/UserData.h"
+
+class QLabel;
+
+namespace vevav {
+
+class TMyLinkLine;
+
+// Shapes referred to, not owned.
+using TArrMyShape = std::vector<TMyShape*>;
+
+struct LayerRec {
+    QString LayerName;
+    int32_t LayerId = 0;
+    bool Visible = true;
+};
+
+// The handle colour shared by every component; replaced whenever a component's ColorOfHot is set.
+extern TColor Global_ColorofHot;
+
+class TVeVAV : public TGraphicControl {
+public:
+    explicit TVeVAV(QWidget* AOwner = nullptr);
+    ~TVeVAV() override;
+
+    // ---- Events --------------------------------------------------------------------------------
+    std::function<void(TMyShape*& AShape, int32_t ShapeCount)> OnShapeAdded;
+    std::function<void(TMyShape* AShape)> OnShapeDeleted;
+    std::function<void(TMyShape* LastSelectedShape, TMyShape* SelectedShape)> OnShapeSelected;
+    std::function<void(int32_t LayerId, const QString& LayerName, bool Visible)> OnNewLayer;
+    std::function<void(int32_t LayerId, const QString& LayerName, bool Visible)> OnDeleteLayer;
+    std::function<void(TVeVAV* Sender)> OnPaint;
+
+    // ---- Document state ------------------------------------------------------------------------
+    // Every shape, children of groups included, in drawing order; index == ShapeNo.
+    TArrMyShape MyShapes;
+    int32_t NextShapeId = 0;
+    // The selection.
+    TArrMyShape WorkingShapes;
+    TMyShape* ChildWorkingShape = nullptr;
+    bool Global_Changed = false;
+    bool IsLoading = false;
+    // Hot-link highlight: the shape whose link point is highlighted and that point's index.
+    TMyShape* mcHotLinkShape = nullptr;
+    int32_t mcHotLinkId = -1;
+
+    TMyShape* WorkingShape() const { return FWorkingShape; }
+    TMyShape* SmallShape() const { return FSmallShape; }
+    bool Processing() const { return FProcessing; }
+
+    // ---- Adding shapes ---------------------------------------------------------------------------
+    // The one place a shape enters the document; takes ownership when it returns true. Without a
+    // layer it shows "Error!There is no Layer!", asks the application to end and returns false
+    // (the shape then stays with the caller).
+    bool AddShape(std::unique_ptr<TMyShape>& AShape, bool UseOldLayerId, bool UseOldShapeId);
+    // Creates a shape for a tool from points in control pixels; returns its ShapeId or -1.
+    int32_t AddShapeByCode(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
+                           const TArrMyPoint& ThePoints, double TheAngle,
+                           const QString& OnlyForText);
+    int32_t AddShapeByCodeWithoutRepaint(TVeVAV* AOwner, TDrawTool ShapeStyle,
+                                         const QString& TheName, const TArrMyPoint& ThePoints,
+                                         double TheAngle, const QString& OnlyForText);
+    // Through three points of a circle with centre yx and radius bj at the angles zj1, zj1 - 180
+    // and zj2 (degrees).
+    int32_t AddShapeByCode2(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
+                            const TMyPoint& yx, int32_t bj, int32_t zj1, int32_t zj2,
+                            double TheAngle, const QString& OnlyForText);
+    int32_t AddImageShapeByCode(const QString& TheName, const TPoint& LeftTop,
+                                const TBitmap& ABitmap);
+
+    // ---- Creating shapes without adding them ----------------------------------------------
+    // The exact class names of the seventeen shape classes; anything else gives nullptr.
+    std::unique_ptr<TMyShape> CreateShapeByName(const QString& MyShapeName,
+                                                TVeVAV* TheParent = nullptr);
+    // Creates, optionally copies, names "Shape<id>" and adds; no event, undo step or repaint.
+    TMyShape* CreateAddShapeByName(const QString& MyShapeName,
+                                   const TMyShape* CloneSourceShape = nullptr);
+    std::unique_ptr<TMyShape> CreateShapeBySpTool(TDrawTool aSpTool, TVeVAV* TheParent = nullptr);
+
+    // ---- Lookups ---------------------------------------------------------------------------------
+    int32_t GetShapesCount() const { return int32_t(MyShapes.size()); }
+    TMyShape* GetShapeByID(int32_t ShapeId) const;
+    TMyShape* GetShapeByName(const QString& AName) const;
+    TMyShape* GetShapeByNo(int32_t AShapeNo) const;
+    int32_t GetShapeNoById(uint32_t AShapeId) const;
+    TMyShape* GetRootParentShape(TMyShape* AShape) const;
+    TMyShape* GetNextSingleorRootShape(int32_t FromThisShapeNo) const;
+    TMyShape* GetPrevSingleorRootShape(int32_t FromThisShapeNo) const;
+
+    // ---- Changing shapes -------------------------------------------------------------------------
+    void RenameShapeName(const QString& OldName, const QString& NewName);
+    bool SetMyImage(int32_t ShapeId, const TBitmap& ABitmap);
+
+    // ---- Deleting shapes -------------------------------------------------------------------------
+    bool DeleteShapeById(int32_t AShapeId, bool NeedSaved);
+    bool DeleteSelectedShapes();
+    void DeleteAllShapes();
+
+    // Checks every cross-reference of the shape list (numbers, parents and children, connector
+    // ends and link lists); returns an empty string when all agree, else what is wrong.
+    QString CheckIntegrity() const;
+
+    // ---- Selection ---------------------------------------------------------------------------
+    void AddWorkingShapes(TMyShape* AShape);
+    void RemoveAllWorkingShapes();
+
+    // ---- Group-wide transforms used by shapes ------------------------------------------------
+    // Rotates the shape unless locked, and every child recursively, about ACp.
+    void RotateChangeValueforShapes(TMyShape* AShape, const TMyPoint& ACp, double dAngle);
+    // Locks or unlocks the shape and all its descendants.
+    void LockUnLockforShapes(TMyShape* AShape, bool ALocked);
+    // Smallest rectangle holding the stored points of all the shapes (document pixels; all zero
+    // for none), and the same multiplied by the zoom.
+    TMyRect GetShapesLTRB(const TArrMyShape& AShapes) const;
+    TMyRect GetShapesLTRBinZoom(const TArrMyShape& AShapes) const;
+    TMyRect GetShapesLTRBinZoom(const TMyShape* AShape) const;
+
+    // ---- Layers ----------------------------------------------------------------------------------
+    std::vector<LayerRec> MyLayers;
+    int32_t NextLayerId = 0;
+    // Adds a layer and makes it current; returns its identifier, or -1 when 255 layers exist.
+    int32_t NewLayer(const QString& ALayerName, bool AVisible);
+    int32_t GetLayerCount() const { return int32_t(MyLayers.size()); }
+    int32_t CurrentLayerId() const { return FCurrentLayerId; }
+    // Accepted only for an existing layer; empties the selection.
+    void SetCurrentLayerId(int32_t Value);
+
+    // ---- Undo ------------------------------------------------------------------------------------
+    std::vector<TSavedShape> UndoRedoShapes;
+    void PushtoUndoRedoShapeList(const std::vector<TMyShape*>& AShapes, const QString& Action);
+    void ClearAllUndoStuff();
+
+    // ---- View mapping ------------------------------------------------------------------------
+    // Maps a control point by the axis mode (each mode is its own inverse).
+    TMyPoint GetPointByMode(const TMyPoint& APoint) const;
+    TPoint GetPointByMode(const TPoint& APoint) const;
+
+    // ---- Properties --------------------------------------------------------------------------
+    TActionTools ActionTool() const { return FActionTool; }
+    void SetActionTool(TActionTools Value) { FActionTool = Value; }
+    TArcMode ArcMode() const { return FArcMode; }
+    void SetArcMode(TArcMode Value) { FArcMode = Value; }
+    int32_t ArrowAngle() const { return FArrowAngle; }
+    void SetArrowAngle(int32_t Value);
+    uint8_t ArrowLength() const { return FArrowLength; }
+    void SetArrowLength(uint8_t Value);
+    uint8_t ArrowOffset() const { return FArrowOffset; }
+    void SetArrowOffset(uint8_t Value) { FArrowOffset = Value; }
+    TArrowStyle ArrowStyle() const { return FArrowStyle; }
+    void SetArrowStyle(TArrowStyle Value) { FArrowStyle = Value; }
+    TBitmap& BkBitmap() { return FBkBitmap; }
+    void SetBkBitmap(TBitmap* Value);
+    TBkBitmapMode BkBitmapMode() const { return FBkBitmapMode; }
+    void SetBkBitmapMode(TBkBitmapMode Value);
+    TBrush& Brush() { return FBrush; }
+    void SetBrush(const TBrush& Value) { FBrush.Assign(Value); }
+    TColor ColorOfBackGround() const { return FColorOfBackGround; }
+    void SetColorOfBackGround(TColor Value);
+    TColor ColorOfHot() const { return FColorOfHot; }
+    void SetColorOfHot(TColor Value);
+    bool CrossLine() const { return FCrossLine; }
+    void SetCrossLine(bool Value) { FCrossLine = Value; }
+    bool DisableTextInput() const { return FDisableTextInput; }
+    void SetDisableTextInput(bool Value) { FDisableTextInput = Value; }
+    QString DiskFileVersion() const { return FDiskFileVersion; }
+    void SetDiskFileVersion(const QString& Value) { FDiskFileVersion = Value; }
+    bool DragEnable() const { return FDragEnable; }
+    void SetDragEnable(bool Value) { FDragEnable = Value; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    bool DragTrace() const { return FDragTrace; }
+    void SetDragTrace(bool Value) { FDragTrace = Value; }
+    TFont& Font() { return FCADFont; }
+    void SetFont(const TFont& Value) { FCADFont.Assign(Value); }
+    TGridObject& GridOperation() { return FGridOperation; }
+    // Copies colour, spacing, pen size, visibility and type (not GridInZoom).
+    void SetGridOperation(const TGridObject& Value);
+    bool HotShow() const { return FHotShow; }
+    void SetHotShow(bool Value) { FHotShow = Value; }
+    uint8_t HotSize() const { return FHotSize; }
+    void SetHotSize(uint8_t Value) { FHotSize = Value; }
+    QLabel* LabelValue() const { return FLabelValue; }
+    void SetLabelValue(QLabel* Value);
+    QLabel* LabelXY() const { return FLabelXY; }
+    void SetLabelXY(QLabel* Value);
+    bool LinklineAroundShape() const { return FLinklineAroundShape; }
+    void SetLinklineAroundShape(bool Value) { FLinklineAroundShape = Value; }
+    TLinkLineDrawStyle LinkLineDrawStyle() const { return FLinkLineDrawStyle; }
+    void SetLinkLineDrawStyle(TLinkLineDrawStyle Value) { FLinkLineDrawStyle = Value; }
+    bool LockBound() const { return FLockBound; }
+    void SetLockBound(bool Value) { FLockBound = Value; }
+    bool MergeLineShape() const { return FMergeLineShape; }
+    void SetMergeLineShape(bool Value) { FMergeLineShape = Value; }
+    bool MouseEffect() const { return FMouseEffect; }
+    void SetMouseEffect(bool Value) { FMouseEffect = Value; }
+    bool OperateAllLayer() const { return FOperateAllLayer; }
+    void SetOperateAllLayer(bool Value);
+    QString PageHead() const { return FPageHead; }
+    void SetPageHead(const QString& Value) { FPageHead = Value; }
+    QString PageFoot() const { return FPageFoot; }
+    void SetPageFoot(const QString& Value) { FPageFoot = Value; }
+    TAlignment PageHeadAlignment() const { return FPageHeadAlignment; }
+    void SetPageHeadAlignment(TAlignment Value) { FPageHeadAlignment = Value; }
+    TAlignment PageFootAlignment() const { return FPageFootAlignment; }
+    void SetPageFootAlignment(TAlignment Value) { FPageFootAlignment = Value; }
+    TFont& PageHeadFont() { return FPageHeadFont; }
+    void SetPageHeadFont(const TFont& Value) { FPageHeadFont.Assign(Value); }
+    TFont& PageFootFont() { return FPageFootFont; }
+    void SetPageFootFont(const TFont& Value) { FPageFootFont.Assign(Value); }
+    uint8_t PageHeadToTop() const { return FPageHeadToTop; }
+    void SetPageHeadToTop(uint8_t Value) { FPageHeadToTop = Value; }
+    uint8_t PageFootToBottom() const { return FPageFootToBottom; }
+    void SetPageFootToBottom(uint8_t Value) { FPageFootToBottom = Value; }
+    TPageStyle PageStyle() const { return FPageStyle; }
+    void SetPageStyle(TPageStyle Value);
+    double PageWidth() const { return FPageWidth; }
+    void SetPageWidth(double Value);
+    double PageHeight() const { return FPageHeight; }
+    void SetPageHeight(double Value);
+    TPageOrientation PageOrientation() const { return FPageOrientation; }
+    void SetPageOrientation(TPageOrientation Value);
+    TPen& Pen() { return FPen; }
+    void SetPen(const TPen& Value) { FPen.Assign(Value); }
+    TPenStyleJoinType PenStyleJoinType() const { return FPenStyleJoinType; }
+    void SetPenStyleJoinType(TPenStyleJoinType Value) { FPenStyleJoinType = Value; }
+    TPenStyleEndCapType PenStyleEndCapType() const { return FPenStyleEndCapType; }
+    void SetPenStyleEndCapType(TPenStyleEndCapType Value) { FPenStyleEndCapType = Value; }
+    double PreZoom() const { return FPreZoom; }
+    void SetPreZoom(double Value) { FPreZoom = Value; }
+    bool PrintABorder() const { return FPrintABorder; }
+    void SetPrintABorder(bool Value) { FPrintABorder = Value; }
+    uint8_t PrintABordertoBottom() const { return FPrintABordertoBottom; }
+    void SetPrintABordertoBottom(uint8_t Value) { FPrintABordertoBottom = Value; }
+    uint8_t PrintABordertoLeft() const { return FPrintABordertoLeft; }
+    void SetPrintABordertoLeft(uint8_t Value) { FPrintABordertoLeft = Value; }
+    uint8_t PrintABordertoRight() const { return FPrintABordertoRight; }
+    void SetPrintABordertoRight(uint8_t Value) { FPrintABordertoRight = Value; }
+    uint8_t PrintABordertoTop() const { return FPrintABordertoTop; }
+    void SetPrintABordertoTop(uint8_t Value) { FPrintABordertoTop = Value; }
+    bool PrintBackground() const { return FPrintBackground; }
+    void SetPrintBackground(bool Value) { FPrintBackground = Value; }
+    double Ratio() const { return FRatio; }
+    void SetRatio(double Value);
+    bool ResizeEnable() const { return FResizeEnable; }
+    void SetResizeEnable(bool Value) { FResizeEnable = Value; }
+    bool ReturnToSelecting() const { return FReturnToSelecting; }
+    void SetReturnToSelecting(bool Value) { FReturnToSelecting = Value; }
+    bool RotateEnable() const { return FRotateEnable; }
+    void SetRotateEnable(bool Value) { FRotateEnable = Value; }
+    int32_t RotateConstraintDegree() const { return FRotateConstraintDegree; }
+    void SetRotateConstraintDegree(int32_t Value);
+    TDrawTool ShapeTool() const { return FShapeTool; }
+    void SetShapeTool(TDrawTool Value);
+    bool ShowHotLink() const { return FShowHotLink; }
+    void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+    bool Snap() const { return FSnap; }
+    void SetSnap(bool Value) { FSnap = Value; }
+    uint8_t SnapPixels() const { return FSnapPixels; }
+    void SetSnapPixels(uint8_t Value);
+    bool SnapShape() const { return FSnapShape; }
+    void SetSnapShape(bool Value) { FSnapShape = Value; }
+    int32_t Tag() const { return FTag; }
+    void SetTag(int32_t Value) { FTag = Value; }
+    TUnits TheUNIT() const { return FTheUNIT; }
+    void SetTheUNIT(TUnits Value);
+    uint8_t UndoRedoSize() const { return FUndoRedoSize; }
+    void SetUndoRedoSize(uint8_t Value);
+    TUserData& UserData() { return FUserData; }
+    // Copies the records of the given store.
+    void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
+    QString Version() const { return FVersion; }
+    TXYMode XYMode() const { return FXYMode; }
+    void SetXYMode(TXYMode Value) { FXYMode = Value; }
+    double Zoom() const { return FZoom; }
+    // Ignores zero, negative and non-finite values (every mouse conversion divides by the zoom).
+    void SetZoom(double Value);
+
+protected:
+    void Paint() override;
+    void Resize() override;
+
+private:
+    // Clears every reference the component keeps to shapes outside the list.
+    void ForgetTransientShapes(const TMyShape* AShape = nullptr);
+    // Removes the shape at index n, renumbering every reference behind it, and frees it.
+    void RemoveShapeAt(int32_t n);
+    // The one routine that renumbers every reference by shape number (parents, children, linked
+    // connectors, connector ends) through `map`: old number -> new number, or -1 when the shape
+    // is gone (the reference is then dropped). Negative references are never touched.
+    void RemapShapeNumbers(const std::function<int32_t(int32_t)>& map);
+    // Detaches the connectors of a shape about to be deleted (and a connector from its shapes).
+    void DetachLinks(TMyShape* AShape);
+    void CollectForDelete(TMyShape* AShape, std::vector<int32_t>& Ids);
+    void SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
+                             bool UngroupManner);
+    void SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action);
+    int32_t AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
+                               const TArrMyPoint& ThePoints, double TheAngle,
+                               const QString& OnlyForText, bool Repaint);
+
+    std::vector<std::unique_ptr<TMyShape>> FOwned; // parallel to MyShapes
+    TMyShape* FWorkingShape = nullptr;
+    TMyShape* FSmallShape = nullptr;
+    bool FProcessing = false;
+    int32_t FCurrentLayerId = 0;
+
+    TActionTools FActionTool = TActionTools::dtSelecting;
+    TActionTools FLastActionTool = TActionTools::dtClose;
+    TArcMode FArcMode = TArcMode::amCircle;
+    int32_t FArrowAngle = 10;
+    uint8_t FArrowLength = 30;
+    uint8_t FArrowOffset = 0;
+    TArrowStyle FArrowStyle = TArrowStyle::ANone;
+    TBitmap FBkBitmap;
+    TBkBitmapMode FBkBitmapMode = TBkBitmapMode::Center;
+    TBrush FBrush;
+    TColor FColorOfBackGround = clWhite;
+    TColor FColorOfHot = clGray;
+    bool FCrossLine = true;
+    bool FDisableTextInput = false;
+    QString FDiskFileVersion = QStringLiteral("XP.j");
+    bool FDragEnable = true;
+    TDragMode FDragMode = TDragMode::dgBoth;
+    bool FDragTrace = true;
+    TFont FCADFont;
+    TGridObject FGridOperation;
+    bool FHotShow = true;
+    uint8_t FHotSize = 4;
+    QLabel* FLabelValue = nullptr;
+    QLabel* FLabelXY = nullptr;
+    bool FLinklineAroundShape = true;
+    TLinkLineDrawStyle FLinkLineDrawStyle = TLinkLineDrawStyle::lldsHV;
+    bool FLockBound = false;
+    bool FMergeLineShape = false;
+    bool FMouseEffect = true;
+    bool FOperateAllLayer = true;
+    QString FPageHead;
+    QString FPageFoot;
+    TAlignment FPageHeadAlignment = TAlignment::taCenter;
+    TAlignment FPageFootAlignment = TAlignment::taRightJustify;
+    TFont FPageHeadFont;
+    TFont FPageFootFont;
+    uint8_t FPageHeadToTop = 15;
+    uint8_t FPageFootToBottom = 15;
+    TPageStyle FPageStyle = TPageStyle::A4;
+    double FPageWidth = 210;
+    double FPageHeight = 297;
+    TPageOrientation FPageOrientation = TPageOrientation::poPortrait;
+    TPen FPen;
+    TPenStyleJoinType FPenStyleJoinType = TPenStyleJoinType::psjtROUND;
+    TPenStyleEndCapType FPenStyleEndCapType = TPenStyleEndCapType::psectROUND;
+    double FPreZoom = 1.0;
+    bool FPrintABorder = true;
+    uint8_t FPrintABordertoBottom = 20;
+    uint8_t FPrintABordertoLeft = 20;
+    uint8_t FPrintABordertoRight = 20;
+    uint8_t FPrintABordertoTop = 20;
+    bool FPrintBackground = false;
+    double FRatio = 1.0;
+    bool FResizeEnable = true;
+    bool FReturnToSelecting = true;
+    bool FRotateEnable = true;
+    int32_t FRotateConstraintDegree = 0;
+    TDrawTool FShapeTool = TDrawTool::SpSelecting;
+    bool FShowHotLink = true;
+    bool FSnap = true;
+    uint8_t FSnapPixels = 4;
+    bool FSnapShape = false;
+    int32_t FTag = 0;
+    TUnits FTheUNIT = TUnits::mm;
+    uint8_t FUndoRedoSize = 10;
+    TUserData FUserData;
+    QString FVersion = QStringLiteral("2013");
+    TXYMode FXYMode = TXYMode::Mode0;
+    double FZoom = 1.0;
+    TBitmap MytmpBitmap;
+};
+
+} // namespace vevav
