@@ -228,6 +228,7 @@ TEST_F(DocumentTest, AxisModeAndZoomMapTheGivenPoints)
     for (const auto& c : cases) {
         Doc->SetXYMode(c.mode);
         Doc->SetZoom(c.zoom);
+        Doc->SetBounds(40, 89, 465, 321); // the zoom resized the control to the page
         const int32_t id =
             Doc->AddShapeByCode(Doc.get(), TDrawTool::SpLine, {}, {{10, 20}, {30, 40}}, 0, {});
         EXPECT_EQ(Doc->GetShapeByID(id)->ThePoints[0], c.stored) << int(c.mode) << " " << c.zoom;

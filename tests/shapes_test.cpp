@@ -251,14 +251,17 @@ TEST(ShapePoints, PointInZoomWithModeRoundsAndMirrorsByAxisMode)
     d.doc.SetZoom(2);
     TMyShape s(&d.doc);
     s.ThePoints = {{10.25f, 20}}; // zoomed (20.5, 40): the half goes to the even neighbour
+    // The zoom resized the control to the page.
+    const int32_t w = d.doc.ClientWidth();
+    const int32_t h = d.doc.ClientHeight();
     const struct {
         TXYMode mode;
         TPoint expected;
     } cases[] = {
         {TXYMode::Mode0, {20, 40}},
-        {TXYMode::Mode1, {20, 321 - 40}},
-        {TXYMode::Mode2, {465 - 20, 321 - 40}},
-        {TXYMode::Mode3, {465 - 20, 40}},
+        {TXYMode::Mode1, {20, h - 40}},
+        {TXYMode::Mode2, {w - 20, h - 40}},
+        {TXYMode::Mode3, {w - 20, 40}},
     };
     for (const auto& c : cases) {
         d.doc.SetXYMode(c.mode);

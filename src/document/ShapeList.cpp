@@ -109,7 +109,7 @@ int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const Q
     // Points arrive in control pixels: map them by the axis mode, then store them unzoomed.
     TArrMyPoint points = ThePoints;
     for (TMyPoint& p : points)
-        p = GetPointByMode(p);
+        p = GetMyPointByMode(p);
     for (const TMyPoint& p : points)
         shape->AddPoint(p);
     shape->LinkPoints.clear();

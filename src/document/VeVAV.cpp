@@ -17,8 +17,10 @@ TVeVAV::TVeVAV(QWidget* AOwner) : TGraphicControl(AOwner)
     FPenStyleJoinType = TPenStyleJoinType::psjtROUND;
     FPenStyleEndCapType = TPenStyleEndCapType::psectROUND;
     // The page is applied before any zoom exists, so the control starts with no size; the host
-    // gives it one afterwards.
-    SetBounds(0, 0, 0, 0);
+    // gives it one afterwards. The zoom then becomes 1 without resizing.
+    FZoom = 0;
+    SetPageStyle(TPageStyle::A4);
+    FZoom = 1.0;
     NewLayer(QStringLiteral("Layer0"), true);
     SetColorOfBackGround(clWhite);
     FColorOfHot = clGray; // the shared handle colour keeps its value
@@ -53,34 +55,6 @@ void TVeVAV::Paint()
     c.FillRect(SurfaceRect());
     if (OnPaint)
         OnPaint(this);
-}
-
-void TVeVAV::Resize() {}
-
-TMyPoint TVeVAV::GetPointByMode(const TMyPoint& APoint) const
-{
-    const double w = ClientWidth();
-    const double h = ClientHeight();
-    switch (FXYMode) {
-    case TXYMode::Mode0: return APoint;
-    case TXYMode::Mode1: return {APoint.X, float(h - APoint.Y)};
-    case TXYMode::Mode2: return {float(w - APoint.X), float(h - APoint.Y)};
-    case TXYMode::Mode3: return {float(w - APoint.X), APoint.Y};
-    }
-    return APoint;
-}
-
-TPoint TVeVAV::GetPointByMode(const TPoint& APoint) const
-{
-    const int32_t w = ClientWidth();
-    const int32_t h = ClientHeight();
-    switch (FXYMode) {
-    case TXYMode::Mode0: return APoint;
-    case TXYMode::Mode1: return {APoint.X, h - APoint.Y};
-    case TXYMode::Mode2: return {w - APoint.X, h - APoint.Y};
-    case TXYMode::Mode3: return {w - APoint.X, APoint.Y};
-    }
-    return APoint;
 }
 
 // ---- Properties ------------------------------------------------------------------------------
@@ -164,32 +138,6 @@ void TVeVAV::SetOperateAllLayer(bool Value)
     RemoveAllWorkingShapes();
 }
 
-void TVeVAV::SetPageStyle(TPageStyle Value)
-{
-    FPageStyle = Value;
-}
-
-void TVeVAV::SetPageWidth(double Value)
-{
-    FPageWidth = Value;
-}
-
-void TVeVAV::SetPageHeight(double Value)
-{
-    FPageHeight = Value;
-}
-
-void TVeVAV::SetPageOrientation(TPageOrientation Value)
-{
-    FPageOrientation = Value;
-}
-
-void TVeVAV::SetRatio(double Value)
-{
-    FRatio = Value;
-    Invalidate();
-}
-
 void TVeVAV::SetRotateConstraintDegree(int32_t Value)
 {
     if (Value >= 0)
@@ -224,20 +172,6 @@ void TVeVAV::SetSnapPixels(uint8_t Value)
 {
     if (Value < FGridOperation.GridWidth() && Value < FGridOperation.GridHeight())
         FSnapPixels = Value;
-}
-
-void TVeVAV::SetTheUNIT(TUnits Value)
-{
-    FTheUNIT = Value;
-    Invalidate();
-}
-
-void TVeVAV::SetZoom(double Value)
-{
-    if (!std::isfinite(Value) || Value <= 0)
-        return;
-    FZoom = Value;
-    Invalidate();
 }
 
 } // namespace vevav

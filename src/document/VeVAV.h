@@ -141,12 +141,38 @@ public:
     // ---- Layers ----------------------------------------------------------------------------------
     std::vector<LayerRec> MyLayers;
     int32_t NextLayerId = 0;
-    // Adds a layer and makes it current; returns its identifier, or -1 when 255 layers exist.
-    int32_t NewLayer(const QString& ALayerName, bool AVisible);
-    int32_t GetLayerCount() const { return int32_t(MyLayers.size()); }
+    // Adds a layer and makes it current; returns its identifier, or -1 when the name exists or
+    // 255 layers exist (files store the count in one byte).
+    int32_t NewLayer(const QString& ALayerName, bool aVisible);
+    // Deletes the layer with its shapes (one undo step each); false for a missing layer.
+    bool DeleteLayerByID(int32_t ALayerID);
+    bool DeleteLayerByName(const QString& ALayerName);
+    bool DeleteAllLayers();
+    // Moves layer 2's shapes onto layer 1, makes layer 1 current and deletes layer 2.
+    bool MergeLayers(int32_t LayerId1, int32_t LayerId2);
+    uint8_t GetLayersCount() const { return uint8_t(MyLayers.size()); }
+    int32_t GetLayerIdByName(const QString& ALayerName) const;
+    int32_t GetLayerIdByNo(int32_t ALayerNo) const;
+    QString GetLayerNameByID(int32_t ALayerID) const;
+    int32_t GetLayerNoById(int32_t ALayerID) const;
+    // 255 for a missing name.
+    uint8_t GetLayerNoByName(const QString& ALayerName) const;
+    int32_t GetMaxLayerId() const;
+    bool IsVisibleLayerByID(int32_t LayerId) const;
+    // Top-level shapes on the layer in drawing order; empty without a current layer.
+    TArrMyShape GetShapesByLayerId(int32_t LayerId) const;
+    int32_t GetShapesCountInALayer(int32_t ALayerID) const;
     int32_t CurrentLayerId() const { return FCurrentLayerId; }
     // Accepted only for an existing layer; empties the selection.
     void SetCurrentLayerId(int32_t Value);
+    void SetLayerNameByID(const QString& NewLayerName, int32_t ALayerID);
+    void SetLayerNameByName(const QString& NewLayerName, const QString& OldLayerName);
+    void VisibleLayerByID(int32_t ALayerID);
+    void InVisibleLayerByID(int32_t ALayerID);
+    void VisibleLayerByName(const QString& ALayerName);
+    void InVisibleLayerByName(const QString& ALayerName);
+    void VisibleAllLayer();
+    void SelectAllShapesByLayerId(int32_t ALayerID);
 
     // ---- Undo ------------------------------------------------------------------------------------
     std::vector<TSavedShape> UndoRedoShapes;
@@ -154,9 +180,13 @@ public:
     void ClearAllUndoStuff();
 
     // ---- View mapping ------------------------------------------------------------------------
-    // Maps a control point by the axis mode (each mode is its own inverse).
-    TMyPoint GetPointByMode(const TMyPoint& APoint) const;
-    TPoint GetPointByMode(const TPoint& APoint) const;
+    // Maps between host and control points by the axis mode (each mode is its own inverse).
+    TPoint GetPointByMode(const TPoint& Apoint) const;
+    TMyPoint GetMyPointByMode(const TMyPoint& Apoint) const;
+    // Keeps a drag along the axis the drag mode allows.
+    void GetMousePointbyDragMode(const TPoint& FromPt, TPoint& ToPt) const;
+    // The paper format of exactly w x H millimetres in the current orientation, else CustomerPage.
+    TPageStyle GetPageStyleByWH(int64_t w, int64_t H) const;
 
     // ---- Properties --------------------------------------------------------------------------
     TActionTools ActionTool() const { return FActionTool; }
@@ -236,10 +266,11 @@ public:
     void SetPageFootToBottom(uint8_t Value) { FPageFootToBottom = Value; }
     TPageStyle PageStyle() const { return FPageStyle; }
     void SetPageStyle(TPageStyle Value);
-    double PageWidth() const { return FPageWidth; }
-    void SetPageWidth(double Value);
-    double PageHeight() const { return FPageHeight; }
-    void SetPageHeight(double Value);
+    // Page size in millimetres.
+    uint32_t PageWidth() const { return FPageWidth; }
+    void SetPageWidth(uint32_t Value);
+    uint32_t PageHeight() const { return FPageHeight; }
+    void SetPageHeight(uint32_t Value);
     TPageOrientation PageOrientation() const { return FPageOrientation; }
     void SetPageOrientation(TPageOrientation Value);
     TPen& Pen() { return FPen; }
@@ -249,7 +280,7 @@ public:
     TPenStyleEndCapType PenStyleEndCapType() const { return FPenStyleEndCapType; }
     void SetPenStyleEndCapType(TPenStyleEndCapType Value) { FPenStyleEndCapType = Value; }
     double PreZoom() const { return FPreZoom; }
-    void SetPreZoom(double Value) { FPreZoom = Value; }
+    void SetPreZoom(double Value);
     bool PrintABorder() const { return FPrintABorder; }
     void SetPrintABorder(bool Value) { FPrintABorder = Value; }
     uint8_t PrintABordertoBottom() const { return FPrintABordertoBottom; }
@@ -293,9 +324,10 @@ public:
     void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
     QString Version() const { return FVersion; }
     TXYMode XYMode() const { return FXYMode; }
-    void SetXYMode(TXYMode Value) { FXYMode = Value; }
+    void SetXYMode(TXYMode Value);
     double Zoom() const { return FZoom; }
-    // Ignores zero, negative and non-finite values (every mouse conversion divides by the zoom).
+    // Resizes the control to the page at the new zoom. Ignores zero, negative and non-finite
+    // values (every mouse conversion divides by the zoom).
     void SetZoom(double Value);
 
 protected:
@@ -303,6 +335,8 @@ protected:
     void Resize() override;
 
 private:
+    // Sets the control's size to the page at the current zoom (width, height or both).
+    void SizeControlToPage(bool Width, bool Height);
     // Clears every reference the component keeps to shapes outside the list.
     void ForgetTransientShapes(const TMyShape* AShape = nullptr);
     // Removes the shape at index n, renumbering every reference behind it, and frees it.
@@ -366,8 +400,8 @@ private:
     uint8_t FPageHeadToTop = 15;
     uint8_t FPageFootToBottom = 15;
     TPageStyle FPageStyle = TPageStyle::A4;
-    double FPageWidth = 210;
-    double FPageHeight = 297;
+    uint32_t FPageWidth = 210;
+    uint32_t FPageHeight = 297;
     TPageOrientation FPageOrientation = TPageOrientation::poPortrait;
     TPen FPen;
     TPenStyleJoinType FPenStyleJoinType = TPenStyleJoinType::psjtROUND;

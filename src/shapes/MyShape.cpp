@@ -6,6 +6,7 @@
 
 #include "document/VeVAV.h"
 #include "geometry/Geometry.h"
+#include "geometry/Units.h"
 #include "platform/Exceptions.h"
 #include "platform/Round.h"
 #include "platform/Services.h"
@@ -143,25 +144,16 @@ void TMyShape::Drawing(TCanvas&, const TPoint&, const TPoint&) {}
 QString TMyShape::GetLengthByUnit(const TPoint& FromPt, const TPoint& ToPt)
 {
     const double d = GetLengthinPixel(PtToMyPt(FromPt), PtToMyPt(ToPt));
-    double ppi = Screen::PixelsPerInch();
-    if (ppi <= 0)
-        ppi = 96;
     const double ratio = FOwner ? FOwner->Ratio() : 1.0;
-    const double inches = (ratio / Zoom()) * d / ppi;
-    const double mm = inches * 25.4;
-    switch (FOwner ? FOwner->TheUNIT() : TUnits::mm) {
-    case TUnits::pixel:
-        return QString::asprintf("%9.0f", inches * ppi) + QStringLiteral(" pixel(s)");
-    case TUnits::mm:
-        return QString::asprintf("%9.2f", mm) + QStringLiteral(" mm");
-    case TUnits::cm:
-        return QString::asprintf("%9.2f", mm / 10) + QStringLiteral(" cm");
-    case TUnits::dm:
-        return QString::asprintf("%9.2f", mm / 100) + QStringLiteral(" dm");
-    case TUnits::m:
-        return QString::asprintf("%9.2f", mm / 1000) + QStringLiteral(" m");
-    case TUnits::inch:
-        return QString::asprintf("%9.2f", inches) + QStringLiteral(" in");
+    const TUnits unit = FOwner ? FOwner->TheUNIT() : TUnits::mm;
+    const double value = ControlLengthInUnit(d, ratio, Zoom(), ScreenPpi(), unit);
+    switch (unit) {
+    case TUnits::pixel: return QString::asprintf("%9.0f", value) + QStringLiteral(" pixel(s)");
+    case TUnits::mm: return QString::asprintf("%9.2f", value) + QStringLiteral(" mm");
+    case TUnits::cm: return QString::asprintf("%9.2f", value) + QStringLiteral(" cm");
+    case TUnits::dm: return QString::asprintf("%9.2f", value) + QStringLiteral(" dm");
+    case TUnits::m: return QString::asprintf("%9.2f", value) + QStringLiteral(" m");
+    case TUnits::inch: return QString::asprintf("%9.2f", value) + QStringLiteral(" in");
     }
     return QString();
 }
