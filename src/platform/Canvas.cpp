@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 
 #include "platform/Bitmap.h"
@@ -75,10 +77,12 @@ QRect BoundsOf(const TArrPoint& points, int margin)
                  QPoint(clamp(r + margin), clamp(b + margin)));
 }
 
+// Corners far beyond any device are pulled in so that QRect's widths stay inside int.
 QRect NormalRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                 QPoint(std::max(x1, x2), std::max(y1, y2)));
+    auto clamp = [](int32_t v) { return int(std::clamp<int64_t>(v, -(1 << 29), 1 << 29)); };
+    return QRect(QPoint(clamp(std::min(x1, x2)), clamp(std::min(y1, y2))),
+                 QPoint(clamp(std::max(x1, x2)), clamp(std::max(y1, y2))));
 }
 
 } // namespace
@@ -106,15 +110,6 @@ QFont ToQFont(const TFont& font)
         f.setFixedPitch(true);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
-}
-
-TCanvas::TCanvas() = default;
-
-TCanvas::TCanvas(QPaintDevice* device, TPoint origin) : FDevice(device), FOrigin(origin) {}
-
-TCanvas::~TCanvas()
-{
-    Release();
 }
 
 void TCanvas::SetDevice(QPaintDevice* device, TPoint origin)
@@ -150,12 +145,15 @@ QPainter& TCanvas::Painter()
         FPainter->setRenderHint(QPainter::TextAntialiasing, true);
         FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         FPainter->translate(-FOrigin.X, -FOrigin.Y);
+        ApplyClip();
     }
     return *FPainter;
 }
 
 QPen TCanvas::CurrentQPen() const
 {
+    if (QPen geometric; GeometricQPen(geometric))
+        return geometric;
     if (FPen.Style() == TPenStyle::psClear)
         return QPen(Qt::NoPen);
     QPen pen(ToQColor(FPen.Color()));
@@ -175,8 +173,8 @@ QPen TCanvas::CurrentQPen() const
         default: pen.setStyle(Qt::SolidLine); break;
         }
     } else {
-        // Wider pens are solid, with round ends and joins.
-        pen.setWidth(w);
+        // Wider pens are solid, with round ends and joins (no wider than Qt draws).
+        pen.setWidth(std::min(w, (1 << 15) - 1));
         pen.setStyle(Qt::SolidLine);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -185,12 +183,12 @@ QPen TCanvas::CurrentQPen() const
     return pen;
 }
 
-QBrush TCanvas::CurrentQBrush() const
+QBrush ToQBrush(const TBrush& brush)
 {
-    if (const TBitmap* pattern = FBrush.Bitmap(); pattern && !pattern->Empty())
+    if (const TBitmap* pattern = brush.Bitmap(); pattern && !pattern->Empty())
         return QBrush(pattern->Image());
-    const QColor c = ToQColor(FBrush.Color());
-    switch (FBrush.Style()) {
+    const QColor c = ToQColor(brush.Color());
+    switch (brush.Style()) {
     case TBrushStyle::bsSolid: return QBrush(c, Qt::SolidPattern);
     case TBrushStyle::bsClear: return QBrush(Qt::NoBrush);
     case TBrushStyle::bsHorizontal: return QBrush(c, Qt::HorPattern);
@@ -203,9 +201,9 @@ QBrush TCanvas::CurrentQBrush() const
     return QBrush(Qt::NoBrush);
 }
 
-QFont TCanvas::CurrentQFont() const
+QBrush TCanvas::CurrentQBrush() const
 {
-    return ToQFont(FFont);
+    return ToQBrush(FBrush);
 }
 
 void TCanvas::Paint(const QRect& bounds, const std::function<void(QPainter&)>& draw)
@@ -243,10 +241,11 @@ void TCanvas::Paint(const QRect& bounds, const std::function<void(QPainter&)>& d
         QPainter lp(&layer);
         lp.setRenderHint(QPainter::Antialiasing, false);
         lp.setRenderHint(QPainter::TextAntialiasing, true);
-        if (FPainter && FPainter->isActive() && FPainter->hasClipping()) {
-            lp.setClipRegion(FPainter->clipRegion()
-                                 .translated(-FOrigin.X, -FOrigin.Y)
-                                 .translated(-deviceBounds.topLeft()));
+        // The clip region is kept in canvas coordinates; the layer's pixel (0, 0) is canvas point
+        // origin + deviceBounds.topLeft().
+        if (const QRegion* clip = ClipQRegion()) {
+            lp.setClipRegion(clip->translated(-FOrigin.X - deviceBounds.left(),
+                                              -FOrigin.Y - deviceBounds.top()));
         }
         lp.translate(-FOrigin.X - deviceBounds.left(), -FOrigin.Y - deviceBounds.top());
         lp.setPen(CurrentQPen());
@@ -278,12 +277,19 @@ void TCanvas::ApplyMode(const QRect& deviceBounds, const QImage& layer)
 void TCanvas::MoveTo(int32_t x, int32_t y)
 {
     FPenPos = {x, y};
+    if (InPath())
+        EndFigure();
 }
 
 void TCanvas::LineTo(int32_t x, int32_t y)
 {
+    if (InPath()) {
+        AddLineTo(x, y);
+        FPenPos = {x, y};
+        return;
+    }
     const TPoint from = FPenPos;
-    const int margin = FPen.Width() + 2;
+    const int margin = OutlineMargin();
     Paint(BoundsOf({from, {x, y}}, margin), [&](QPainter& p) {
         p.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
     });
@@ -292,12 +298,16 @@ void TCanvas::LineTo(int32_t x, int32_t y)
 
 void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    if (InPath()) {
+        AddRectangle(x1, y1, x2, y2);
+        return;
+    }
     const QRect r = NormalRect(x1, y1, x2, y2); // inclusive: width() is right - left + 1
     const int w = r.width() - 1;
     const int h = r.height() - 1;
     if (w <= 0 || h <= 0)
         return;
-    const int margin = FPen.Width() + 2;
+    const int margin = OutlineMargin();
     Paint(r.adjusted(-margin, -margin, margin, margin), [&](QPainter& p) {
         if (w == 1 || h == 1) {
             // One pixel wide: the outline covers every pixel; without a pen nothing is left.
@@ -311,8 +321,12 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    if (InPath()) {
+        AddEllipse(x1, y1, x2, y2);
+        return;
+    }
     const QRect r = NormalRect(x1, y1, x2, y2);
-    const int margin = FPen.Width() + 2;
+    const int margin = OutlineMargin();
     Paint(r.adjusted(-margin, -margin, margin, margin), [&](QPainter& p) {
         p.drawEllipse(QRect(r.left(), r.top(), std::max(0, r.width() - 2),
                             std::max(0, r.height() - 2)));
@@ -321,19 +335,40 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void TCanvas::Polygon(const TArrPoint& points)
 {
+    if (InPath()) {
+        if (points.size() >= 2) {
+            std::vector<QPointF> figure(points.size());
+            std::vector<uint8_t> types(points.size(), PT_LINETO);
+            for (size_t i = 0; i < points.size(); ++i)
+                figure[i] = QPointF(points[i].X, points[i].Y);
+            types[0] = PT_MOVETO;
+            AddFigure(figure, types, true);
+        }
+        return;
+    }
     if (points.empty())
         return;
     const QPolygon poly = ToQPolygon(points);
-    Paint(BoundsOf(points, FPen.Width() + 2),
-          [&](QPainter& p) { p.drawPolygon(poly, Qt::OddEvenFill); });
+    const Qt::FillRule rule =
+        FPolyFillMode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    Paint(BoundsOf(points, OutlineMargin()), [&](QPainter& p) { p.drawPolygon(poly, rule); });
 }
 
 void TCanvas::Polyline(const TArrPoint& points)
 {
     if (points.size() < 2)
         return;
+    if (InPath()) {
+        std::vector<QPointF> figure(points.size());
+        std::vector<uint8_t> types(points.size(), PT_LINETO);
+        for (size_t i = 0; i < points.size(); ++i)
+            figure[i] = QPointF(points[i].X, points[i].Y);
+        types[0] = PT_MOVETO;
+        AddFigure(figure, types, false);
+        return;
+    }
     const QPolygon poly = ToQPolygon(points);
-    Paint(BoundsOf(points, FPen.Width() + 2), [&](QPainter& p) {
+    Paint(BoundsOf(points, OutlineMargin()), [&](QPainter& p) {
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(poly);
     });
@@ -477,34 +512,11 @@ void TCanvas::SetPixels(int32_t x, int32_t y, TColor c)
     const int64_t dy = int64_t(y) - FOrigin.Y;
     if (dx < 0 || dy < 0 || dx >= image->width() || dy >= image->height())
         return;
+    if (const QRegion* clip = ClipQRegion(); clip && !clip->contains(QPoint(x, y)))
+        return;
     const TColor rgb = ColorToRGB(c);
     auto* line = reinterpret_cast<QRgb*>(image->scanLine(int(dy)));
     line[dx] = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
-{
-    QPainter& p = Painter();
-    if (!p.isActive())
-        return;
-    const QFont font = CurrentQFont();
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    // Text sits below its reference point (the top of the character cell); an opaque brush fills
-    // the cell behind it.
-    if (FBrush.Style() != TBrushStyle::bsClear)
-        p.fillRect(QRect(x, y, width, fm.height()), ToQColor(FBrush.Color()));
-    p.setFont(font);
-    p.setPen(ToQColor(FFont.Color()));
-    p.drawText(QPoint(x, y + fm.ascent()), text);
-    FPenPos = {x + width, y};
-}
-
-TSize TCanvas::TextExtent(const QString& text) const
-{
-    const QFontMetrics fm(CurrentQFont());
-    return {fm.horizontalAdvance(text), fm.height()};
 }
 
 } // namespace vevav

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Types.h"
@@ -23,6 +24,8 @@
 class QImage;
 class QPainter;
 class QPaintDevice;
+class QPointF;
+class QRegion;
 
 namespace vevav {
 
@@ -43,6 +46,61 @@ constexpr TCopyMode cmSrcPaint = 0x00EE0086;
 constexpr TCopyMode cmWhiteness = 0x00FF0062;
 
 constexpr TColor CLR_INVALID = 0xFFFFFFFF;
+
+// Style bits of a geometric pen: type, line join, end cap and the pen style number (the ordinal of
+// TPenStyle: solid 0, dash 1, dot 2, dash-dot 3, dash-dot-dot 4, clear 5, inside-frame 6, user 7,
+// alternate 8).
+constexpr uint32_t PS_GEOMETRIC = 0x00010000;
+constexpr uint32_t PS_STYLE_MASK = 0x0000000F;
+constexpr uint32_t PS_ENDCAP_ROUND = 0x00000000;
+constexpr uint32_t PS_ENDCAP_SQUARE = 0x00000100;
+constexpr uint32_t PS_ENDCAP_FLAT = 0x00000200;
+constexpr uint32_t PS_ENDCAP_MASK = 0x00000F00;
+constexpr uint32_t PS_JOIN_ROUND = 0x00000000;
+constexpr uint32_t PS_JOIN_BEVEL = 0x00001000;
+constexpr uint32_t PS_JOIN_MITER = 0x00002000;
+constexpr uint32_t PS_JOIN_MASK = 0x0000F000;
+
+// A pen that outlines with a real width, its own joins and end caps (miter limit 10). Dash patterns
+// scale with the width. Join or end-cap bits other than the ones above make no pen: selecting it
+// leaves the outline to Pen().
+struct TGeometricPen {
+    uint32_t Style = PS_GEOMETRIC;
+    int32_t Width = 1;
+    TColor Color = clBlack;
+};
+
+// Point types read back from a path.
+constexpr uint8_t PT_CLOSEFIGURE = 1;
+constexpr uint8_t PT_LINETO = 2;
+constexpr uint8_t PT_BEZIERTO = 4;
+constexpr uint8_t PT_MOVETO = 6;
+
+// Fill rules of polygons and regions.
+enum class TPolyFillMode : uint8_t { ALTERNATE = 1, WINDING = 2 };
+
+enum class TBkMode : uint8_t { TRANSPARENT = 1, OPAQUE = 2 };
+
+// A logical font: height in pixels (negative: character height, positive: cell height),
+// escapement in tenths of a degree counter-clockwise, weight 400 normal and 700 bold.
+struct TLogFont {
+    int32_t Height = 0;
+    int32_t Width = 0;
+    int32_t Escapement = 0;
+    int32_t Orientation = 0;
+    int32_t Weight = 400;
+    uint8_t Italic = 0;
+    uint8_t Underline = 0;
+    uint8_t StrikeOut = 0;
+    uint8_t CharSet = 1;
+    uint8_t OutPrecision = 0;
+    uint8_t ClipPrecision = 0;
+    uint8_t Quality = 0;
+    uint8_t PitchAndFamily = 0;
+    QString FaceName;
+};
+
+class TRegion;
 
 class TCanvas {
 public:
@@ -76,6 +134,69 @@ public:
     // A printer canvas: set by printing, read by painting code that treats printers differently.
     bool IsPrinter() const { return FIsPrinter; }
     void SetIsPrinter(bool value) { FIsPrinter = value; }
+    // Colours the device can show: 2 for a black-and-white printer, 0 for full colour.
+    int32_t NumColors() const { return FNumColors; }
+    void SetNumColors(int32_t value) { FNumColors = value; }
+
+    // ---- Geometric pens ------------------------------------------------------------------------
+    // While a geometric pen is selected it outlines instead of Pen() (lines, polygons, paths); the
+    // pen mode still comes from Pen().
+    void SelectGeometricPen(const TGeometricPen& pen);
+    void DeselectGeometricPen();
+    bool HasGeometricPen() const;
+    // The selected geometric pen (meaningful while HasGeometricPen()).
+    TGeometricPen GeometricPen() const;
+
+    // ---- Paths ---------------------------------------------------------------------------------
+    // Between BeginPath and EndPath, MoveTo, LineTo, Polyline, Polygon, PolyBezier, Rectangle,
+    // Ellipse and TextOut add figures to the path instead of drawing. Polygon, Rectangle and
+    // Ellipse add closed figures (a rectangle's corners and an ellipse's box end at the right and
+    // bottom edge as drawn; an ellipse is four Bezier curves); TextOut adds the glyph outlines.
+    void BeginPath();
+    void EndPath();
+    void AbortPath();
+    bool InPath() const;
+    void CloseFigure();
+    // Stroke, fill or both with the current pen and brush; the path is used up. Filling closes open
+    // figures and follows PolyFillMode; the pen mode applies as to any other outline.
+    void StrokePath();
+    void FillPath();
+    void StrokeAndFillPath();
+    // Replaces every curve of the path by line segments (within a quarter pixel of the curve).
+    void FlattenPath();
+    // The path's points and their types (PT_MOVETO, PT_LINETO, PT_BEZIERTO, each possibly with
+    // PT_CLOSEFIGURE); returns the number of points.
+    int32_t GetPath(TArrPoint& points, std::vector<uint8_t>& types) const;
+    // Cubic Bezier curves: a start point and three points per curve (end point last); any other
+    // count draws nothing. Outlined with the pen, never filled; the pen position stays.
+    void PolyBezier(const TArrPoint& points);
+
+    // ---- Fill rule, regions and clipping ------------------------------------------------------
+    TPolyFillMode PolyFillMode() const { return FPolyFillMode; }
+    void SetPolyFillMode(TPolyFillMode mode) { FPolyFillMode = mode; }
+    // Fills the region with `brush` (not the canvas brush), unaffected by the pen mode.
+    void FillRgn(const TRegion& region, const TBrush& brush);
+    // Restricts drawing (SetPixels included) to the region (canvas coordinates); the canvas keeps
+    // its own copy. nullptr removes the restriction.
+    void SelectClipRgn(const TRegion* region);
+    bool HasClipRgn() const;
+
+    // ---- Text ----------------------------------------------------------------------------------
+    // TextOut fills the box behind the text with BkColor only in OPAQUE mode. Every change of
+    // Brush() sets both: a solid brush gives OPAQUE and its colour, any other style TRANSPARENT.
+    TBkMode BkMode() const { return FBkMode; }
+    void SetBkMode(TBkMode mode) { FBkMode = mode; }
+    TColor BkColor() const;
+    void SetBkColor(TColor color);
+    // Extra pixels after every character, in TextOut and TextExtent.
+    int32_t TextCharacterExtra() const { return FTextCharacterExtra; }
+    void SetTextCharacterExtra(int32_t extra) { FTextCharacterExtra = extra; }
+    // The description of the current font, and a logical font that replaces it until the next
+    // change of Font(). A turned font (Escapement) turns TextOut's text about its top-left point;
+    // TextExtent stays the extent along the text.
+    TLogFont GetLogFont() const;
+    void SetLogFont(const TLogFont& font);
+    bool HasLogFont() const;
 
     TPoint PenPos() const { return FPenPos; }
     void SetPenPos(TPoint p) { FPenPos = p; }
@@ -91,6 +212,7 @@ public:
     void FillRect(const TRect& r);
     void FrameRect(const TRect& r);
 
+    // A bitmap at its own size; a transparent bitmap leaves its transparent colour out.
     void Draw(int32_t x, int32_t y, const TBitmap& bitmap);
     void StretchDraw(const TRect& r, const TBitmap& bitmap);
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
@@ -103,7 +225,8 @@ public:
     int32_t TextWidth(const QString& text) const { return TextExtent(text).cx; }
     int32_t TextHeight(const QString& text) const { return TextExtent(text).cy; }
 
-    // The Qt equivalents of the current settings.
+    // The Qt equivalents of the current settings: the geometric pen while one is selected, the
+    // logical font while one is set (with the character extra as letter spacing).
     QPen CurrentQPen() const;
     QBrush CurrentQBrush() const;
     QFont CurrentQFont() const;
@@ -121,6 +244,22 @@ private:
     void ApplyMode(const QRect& deviceBounds, const QImage& layer);
     void DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source);
 
+    // CanvasPaths.cpp: the state behind FExtra.
+    void HookSettings();
+    bool GeometricQPen(QPen& pen) const;
+    int OutlineMargin() const;
+    const QRegion* ClipQRegion() const;
+    void ApplyClip();
+    int32_t TextEscapement() const;
+    void EndFigure();
+    void AddFigure(const std::vector<QPointF>& points, const std::vector<uint8_t>& types,
+                   bool closed);
+    void AddLineTo(int32_t x, int32_t y);
+    void AddRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void AddEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void AddText(int32_t x, int32_t y, const QString& text);
+    void PaintPath(bool stroke, bool fill);
+
     QPaintDevice* FDevice = nullptr;
     TPoint FOrigin;
     std::unique_ptr<QPainter> FPainter;
@@ -130,9 +269,23 @@ private:
     TPoint FPenPos;
     TCopyMode FCopyMode = cmSrcCopy;
     bool FIsPrinter = false;
+    int32_t FNumColors = 0;
+    TPolyFillMode FPolyFillMode = TPolyFillMode::ALTERNATE;
+    TBkMode FBkMode = TBkMode::OPAQUE;
+    int32_t FTextCharacterExtra = 0;
+    // Geometric pen, path, clip region and logical font: see CanvasPaths.cpp.
+    struct TExtraState;
+    std::unique_ptr<TExtraState> FExtra;
 };
 
 // The Qt font for a font setting (pixel height from the font's Height).
 QFont ToQFont(const TFont& font);
+// The Qt font for a logical font (face, height, weight, italic, underline, strike-out, pitch and
+// width; not the escapement).
+QFont ToQFont(const TLogFont& font);
+// The Qt brush for a brush setting (its pattern bitmap, or colour and style).
+QBrush ToQBrush(const TBrush& brush);
+// The Qt pen for a geometric pen (width, joins, end caps, miter limit 10, dash style).
+QPen ToQPen(const TGeometricPen& pen);
 
 } // namespace vevav
