@@ -449,7 +449,6 @@ void Decorate(TMyShape& s)
     s.ChildShapesNo = {1, 2};
     s.LinkShapesNo = {5};
     s.ParentShapeNo = 4;
-    s.GradBmp.SetSize(3, 2);
     s.SetColorBegin(clRed);
     s.SetColorEnd(clBlue);
     s.SetGradientStyle(TGradientStyle::gsLinearH);
@@ -514,7 +513,8 @@ TEST(ShapeAssign, AssignCopiesRelationsAndAssignWithoutRelationKeepsThem)
         EXPECT_EQ(dst.ShapeId, 11);
         EXPECT_EQ(dst.LayerId, 3);
         EXPECT_EQ(dst.SelectedHotId, -1);
-        EXPECT_EQ(dst.GradBmp.Width(), 3);
+        EXPECT_EQ(dst.GradBmp.Height(), 256); // the vertical pattern, copied
+        EXPECT_EQ(dst.GradBmp.Image(), src.GradBmp.Image());
         EXPECT_EQ(dst.ColorBegin(), clRed);
         EXPECT_EQ(dst.ColorEnd(), clBlue);
         EXPECT_EQ(dst.GradientStyle(), TGradientStyle::gsLinearH);

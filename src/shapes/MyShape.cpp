@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Round.h"
 #include "platform/Services.h"
+#include "render/BitmapTransforms.h"
 #include "shapes/AngleMath.h"
 
 namespace vevav {
@@ -249,9 +250,9 @@ void TMyShape::AssignWithoutRelation(const TMyShape& Source)
     CopyBaseFields(Source, false);
 }
 
-void TMyShape::Draw(TCanvas&)
+void TMyShape::Draw(TCanvas& MyCanvas)
 {
-    // The info text is painted by the shared painting code once it exists.
+    DrawInfo(MyCanvas);
 }
 
 void TMyShape::FlipHoriz()
@@ -648,12 +649,6 @@ void TMyShape::DoFontChange()
     FPassingAttributes = false;
 }
 
-void TMyShape::DrawGradient()
-{
-    // The gradient pattern in GradBmp is built by the painting code from the colours, the style and
-    // the shape's unrotated size; setters call this so the pattern follows every change.
-}
-
 // ---- Properties with effects -------------------------------------------------------------------
 
 void TMyShape::SetColorBegin(TColor Value)
@@ -686,6 +681,7 @@ void TMyShape::SetGradientStyle(TGradientStyle Value)
     DoPenBrushChange();
     // Rebuilding the pattern also mirrors it by the flip flags.
     DrawGradient();
+    FlipBitmap(GradBmp, FIsFlipHorz, FIsFlipVert);
     if (FOwner)
         FOwner->Invalidate();
 }

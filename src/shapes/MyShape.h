@@ -149,6 +149,23 @@ public:
     // Rebuilds the gradient pattern for the current colours and style.
     void DrawGradient();
 
+    // ---- Painting ------------------------------------------------------------------------------
+    // Fills (when FillIt) the polygon of the first ptsCount canvas points with the gradient and the
+    // shape's brush, then outlines all of pts with the shape's geometric pen.
+    void PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t ptsCount, bool FillIt);
+    // Selects the outline pen: pen style b, colour, width (scaled by the zoom on a printer), the
+    // shape's join and end-cap types. Deselect with MyCanvas.DeselectGeometricPen().
+    void SetPS(TCanvas& ACanvas, TPenStyle b, TColor aColor, int32_t w);
+    // Text turned by AAngle radians (clockwise) in AFont's face at its point size × AZoom.
+    void MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
+                      const TFont& AFont, double AAngle, double AZoom);
+    TPoint GetTextWidthHeight(TCanvas& MyCanvas, const QString& aStr, const TFont& AFont,
+                              double TheAngle, double AZoom);
+    // The info text (or the info lines) centred on TextOutPoint.
+    void DrawInfo(TCanvas& MyCanvas);
+    // The red square that marks a link point under the mouse; drawing it twice removes it.
+    void DrawHotLinkSquare(TCanvas& MyCanvas, const TMyPoint& Apoint);
+
     // ---- Properties --------------------------------------------------------------------------
     float Angle() const { return FAngle; }
     TPen& Pen() { return FPen; }

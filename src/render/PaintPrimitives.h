@@ -1,0 +1,53 @@
+#pragma once
+// Painting operations every shape shares: canvas presets, handle glyphs, lines, rotated text for
+// page heads and feet. Positions are canvas pixels at the current zoom.
+
+#include <QString>
+#include <cstdint>
+
+#include "geometry/MyTypes.h"
+#include "platform/Canvas.h"
+#include "platform/Graphics.h"
+
+namespace vevav {
+
+class TMyShape;
+
+// The shape's pen (copy mode) and brush; on a two-colour printer both become grey values.
+void SetDrawShapeMode(const TMyShape& AShape, TCanvas& MyCanvas);
+// Handles: black one-pixel pen, brush in the shared handle colour.
+void SetDrawHotMode(TCanvas& MyCanvas);
+// Handles of locked shapes: black pen, grey brush.
+void SetDrawLockedHotMode(TCanvas& MyCanvas);
+// Previews: white dotted exclusive-or pen, no fill.
+void SetDragResizeRotateShapeMode(TCanvas& ACanvas);
+
+// One line between the rounded points with the canvas pen.
+void LineDraw(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& StartPt,
+              const TMyPoint& ToPt);
+
+// A selection handle at Apoint: a square, or a circle while rotating; grouped shapes get half-size
+// squares; locked shapes grey ones.
+void DrawSquare(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& Apoint);
+// A small blue cross marking a link point.
+void DrawLinkSquare(TCanvas& MyCanvas, const TMyPoint& a);
+// Crosses at every link point of the shape, when the owner shows handles and link points.
+void DrawLinkHot(const TMyShape& AShape, TCanvas& MyCanvas);
+// The diamond that marks the anchor of a shape's info text.
+void DrawDiamond(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& CenterPt,
+                 TColor aColor);
+
+// The logical font text output uses: AFont's face, style and character set, turned by AAngle
+// radians (clockwise on screen), character height = AFont's point size × AZoom pixels.
+TLogFont MakeTextLogFont(TCanvas& MyCanvas, const TFont& AFont, double AAngle, double AZoom);
+// Draws the text twice at the same place (page heads and feet).
+void MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
+                  const TFont& AFont, double AAngle, double AZoom);
+// Width (X) and height (Y) of the text in that font, along the text's own direction.
+TPoint GetTextWidthHeight(TCanvas& MyCanvas, const QString& aStr, const TFont& AFont,
+                          double TheAngle, double AZoom);
+
+// -1 for angles (degrees) strictly between 90 and 270 or -270 and -90, else 1.
+int8_t GetSignbyAngle(int32_t AAngle);
+
+} // namespace vevav

@@ -1,0 +1,185 @@
+// The painting a shape does for itself: gradient pattern, fill and outline, info text, link
+// highlight.
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "document/VeVAV.h"
+#include "geometry/Geometry.h"
+#include "platform/Region.h"
+#include "platform/Round.h"
+#include "render/BitmapTransforms.h"
+#include "render/Gradient.h"
+#include "render/PaintPrimitives.h"
+#include "shapes/LineFamily.h"
+#include "shapes/MyShape.h"
+
+namespace vevav {
+
+namespace {
+
+// Above this many pixels the turned gradient is not built as a bitmap: a shape at zoom 10 would
+// need gigabytes. The pattern is then drawn through a scaling and turning transform instead.
+constexpr int64_t MaxTurnedGradientPixels = int64_t(1) << 22;
+
+} // namespace
+
+void TMyShape::DrawGradient()
+{
+    BuildGradientPattern(FGradientStyle, MakeGradientTable(FColorBegin, FColorEnd), GradBmp);
+}
+
+void TMyShape::SetPS(TCanvas& ACanvas, TPenStyle b, TColor aColor, int32_t w)
+{
+    if (!SystemIsNt())
+        return;
+    int32_t width = w;
+    if (ACanvas.IsPrinter())
+        width = std::max(1, Round(w * Zoom()));
+    static constexpr uint32_t Joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER, PS_JOIN_MASK};
+    static constexpr uint32_t Caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT,
+                                        PS_ENDCAP_MASK};
+    TGeometricPen pen;
+    pen.Style = PS_GEOMETRIC + Joins[size_t(FPenStyleJoinType) & 3] +
+                Caps[size_t(FPenStyleEndCapType) & 3] + uint32_t(b);
+    pen.Width = width;
+    pen.Color = aColor;
+    ACanvas.SelectGeometricPen(pen);
+}
+
+void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t ptsCount,
+                              bool FillIt)
+{
+    if (pts.empty())
+        return;
+    const double zoom = Zoom();
+    if (FillIt) {
+        const size_t n = size_t(std::clamp<int32_t>(ptsCount, 0, int32_t(pts.size())));
+        const TRegion region =
+            TRegion::CreatePolygonRgn(TArrPoint(pts.begin(), pts.begin() + ptrdiff_t(n)),
+                                      TPolyFillMode::WINDING);
+        if (FGradientStyle != TGradientStyle::gsNone) {
+            const int32_t w = Round(zoom * GetMyWidth());
+            const int32_t h = Round(zoom * GetMyHeight());
+            // Top-left of the box the turned pattern covers.
+            TMyPoint corner = GetLeftTop();
+            if (dynamic_cast<const TMyPolygon*>(this)) {
+                TArrMyPoint unturned;
+                for (const TMyPoint& p : ThePoints)
+                    unturned.push_back(RotateAPoint(p, CenterPoint, -FAngle));
+                const TMyRect box = GetPointsLTRB(unturned);
+                TArrMyPoint corners = {{box.Left, box.Top}, {box.Right, box.Top},
+                                       {box.Right, box.Bottom}, {box.Left, box.Bottom}};
+                for (TMyPoint& p : corners)
+                    p = RotateAPoint(p, CenterPoint, FAngle);
+                const TMyRect turned = GetPointsLTRB(corners);
+                corner = {turned.Left, turned.Top};
+            }
+            const int32_t x = Round(corner.X * zoom);
+            const int32_t y = Round(corner.Y * zoom);
+            MyCanvas.SelectClipRgn(&region);
+            const double c = std::fabs(std::cos(FAngle));
+            const double s = std::fabs(std::sin(FAngle));
+            const double turnedPixels = (h * s + w * c) * (w * s + h * c);
+            if (turnedPixels <= double(MaxTurnedGradientPixels)) {
+                std::unique_ptr<TBitmap> turned = RotateBitmap(GradBmp, -FAngle, w, h, 0, 0);
+                MyCanvas.Draw(x, y, *turned);
+            } else if (!GradBmp.Empty() && w > 0 && h > 0) {
+                // The same picture, drawn through a transform: centred in the box the turned
+                // pattern covers, stretched to w x h and turned with the shape.
+                const double nw = h * s + w * c;
+                const double nh = w * s + h * c;
+                QPainter& p = MyCanvas.Painter();
+                if (p.isActive()) {
+                    p.save();
+                    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                    p.translate(x + nw / 2, y + nh / 2);
+                    p.rotate(FAngle * 180.0 / std::numbers::pi);
+                    p.drawImage(QRectF(-w / 2.0, -h / 2.0, w, h), GradBmp.Image());
+                    p.restore();
+                }
+            }
+        }
+        MyCanvas.FillRgn(region, FBrush);
+        MyCanvas.SelectClipRgn(nullptr);
+    }
+    SetPS(MyCanvas, FPen.Style(), FPen.Color(), FPen.Width());
+    MyCanvas.BeginPath();
+    MyCanvas.Polygon(pts);
+    MyCanvas.EndPath();
+    MyCanvas.StrokePath();
+    MyCanvas.DeselectGeometricPen();
+}
+
+void TMyShape::MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
+                            const TFont& AFont, double AAngle, double AZoom)
+{
+    MyCanvas.Font().SetColor(AFont.Color());
+    TLogFont lf = MakeTextLogFont(MyCanvas, AFont, AAngle, AZoom);
+    lf.Quality = 4; // antialiased
+    MyCanvas.SetLogFont(lf);
+    MyCanvas.SetBkMode(TBkMode::TRANSPARENT);
+    MyCanvas.TextOut(Left, Top, AText);
+}
+
+TPoint TMyShape::GetTextWidthHeight(TCanvas& MyCanvas, const QString& aStr, const TFont& AFont,
+                                    double TheAngle, double AZoom)
+{
+    return vevav::GetTextWidthHeight(MyCanvas, aStr, AFont, TheAngle, AZoom);
+}
+
+void TMyShape::DrawInfo(TCanvas& MyCanvas)
+{
+    if (!FCaptionShow)
+        return;
+    const double zoom = Zoom();
+    const double tx = Round(zoom * TextOutPoint.X);
+    const double ty = Round(zoom * TextOutPoint.Y);
+    if (!FInfo.isEmpty()) {
+        const TPoint size = GetTextWidthHeight(MyCanvas, FInfo, FFont, 0, zoom);
+        MyLogTextOut(MyCanvas, Round(tx - size.X / 2.0), Round(ty - size.Y / 2.0), FInfo, FFont, 0,
+                     zoom);
+        return;
+    }
+    const int32_t count = FMultiInfo.Count();
+    if (count == 0)
+        return;
+    std::vector<TPoint> sizes;
+    int32_t widest = 0;
+    int32_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        sizes.push_back(GetTextWidthHeight(MyCanvas, FMultiInfo[i], FFont, 0, zoom));
+        widest = std::max(widest, sizes.back().X);
+        total += sizes.back().Y;
+    }
+    const int32_t lastHeight = sizes.back().Y;
+    const int32_t x0 = Round(tx - widest / 2.0);
+    int32_t y = Round(ty - total / 2.0);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t x = x0;
+        if (FMultiInfoAlignment == TAlignment::taRightJustify)
+            x = x0 + widest - sizes[size_t(i)].X;
+        else if (FMultiInfoAlignment == TAlignment::taCenter)
+            x = x0 + Round((widest - sizes[size_t(i)].X) / 2.0);
+        MyLogTextOut(MyCanvas, x, y, FMultiInfo[i], FFont, 0, zoom);
+        y += lastHeight;
+    }
+}
+
+void TMyShape::DrawHotLinkSquare(TCanvas& MyCanvas, const TMyPoint& Apoint)
+{
+    if (FLocked)
+        return;
+    SetDrawHotMode(MyCanvas);
+    MyCanvas.Pen().SetWidth(2);
+    MyCanvas.Pen().SetColor(clRed);
+    MyCanvas.Pen().SetMode(TPenMode::pmNotXor);
+    MyCanvas.Brush().SetStyle(TBrushStyle::bsClear);
+    const int32_t x = Round(Apoint.X);
+    const int32_t y = Round(Apoint.Y);
+    MyCanvas.Rectangle(x - 5, y - 5, x + 5, y + 5);
+}
+
+} // namespace vevav
