@@ -4,7 +4,7 @@
 
 #include "DocumentFixture.h"
 #include "geometry/Units.h"
-#include "shapes/RectangleFamily.h"
+#include "shapes/MyShape.h"
 
 using namespace vevav;
 using vevav::test::DocumentTest;
@@ -157,7 +157,7 @@ TEST_F(DocumentTest, LengthsAndAreasInUnits)
         {TUnits::pixel, 1, 1, "       96 pixel(s)"},
         {TUnits::pixel, 3, 2, "      144 pixel(s)"},
     };
-    TMyRectangle shape(Doc.get());
+    TMyShape shape(Doc.get()); // the plain distance text of shapes in general
     for (const auto& c : cases) {
         Doc->SetTheUNIT(c.unit);
         Doc->SetRatio(c.ratio);

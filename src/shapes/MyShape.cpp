@@ -301,7 +301,7 @@ TMyPoint TMyShape::GetCenterPointInZoom() const
     return ZoomedValuePt(GetCenterPoint());
 }
 
-QString TMyShape::GetInfo() const
+QString TMyShape::GetInfo()
 {
     return QString();
 }

@@ -79,7 +79,8 @@ public:
     virtual void FlipVert();
     virtual TMyPoint GetCenterPoint() const;
     virtual TMyPoint GetCenterPointInZoom() const;
-    virtual QString GetInfo() const;
+    // Measurement text of the shape; shapes that measure also keep it as their Info.
+    virtual QString GetInfo();
     // Point or handle PointID in document units; (0, 0) out of range.
     virtual TMyPoint GetPoint(int32_t PointID) const;
     virtual int32_t InWhichHot(const TPoint& Apoint);
