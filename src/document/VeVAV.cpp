@@ -47,16 +47,6 @@ TVeVAV::~TVeVAV()
         QObject::disconnect(FLabelValue, nullptr, this, nullptr);
 }
 
-void TVeVAV::Paint()
-{
-    TCanvas& c = Canvas();
-    c.Brush().SetStyle(TBrushStyle::bsSolid);
-    c.Brush().SetColor(FColorOfBackGround);
-    c.FillRect(SurfaceRect());
-    if (OnPaint)
-        OnPaint(this);
-}
-
 // ---- Properties ------------------------------------------------------------------------------
 
 void TVeVAV::SetArrowAngle(int32_t Value)

@@ -123,6 +123,30 @@ public:
     // ends and link lists); returns an empty string when all agree, else what is wrong.
     QString CheckIntegrity() const;
 
+    // ---- Painting --------------------------------------------------------------------------------
+    // The top-level shapes chosen for the current paint.
+    TMyShapeNo WillDrawShapesNo;
+    // Renders the control area ARect into the off-screen bitmap.
+    void DrawAll(const TRect& ARect);
+    // Draws every visible shape touching ARect onto MyCanvas, whose pixel (0, 0) is the control
+    // point (ARect.Left, ARect.Top). No stored coordinate changes.
+    void DrawAllShape(TCanvas& MyCanvas, const TRect& ARect);
+    void FillBackground(TBitmap& ABitmap, const TRect& ARect);
+    // The background bitmap as if ABitmap's origin were at (-OffSetx, -OffSetY) of the control;
+    // TiletoOther tiles over ABitmap instead of the control.
+    void DrawBkBitmap(TBitmap& ABitmap, int32_t OffSetx, int32_t OffSetY, bool TiletoOther);
+    void DrawGrid(TBitmap& ABitmap, const TRect& ARect);
+    // For printing and previews: the background colour (when printed) or white.
+    void DrawBackground(TBitmap& ABitmap);
+    void DrawBorder(TBitmap& ABitmap);
+    void DrawHeadFoot(TBitmap& ABitmap);
+    bool IsShapeBigthanRegion(const TRect& ARect, const TMyShape* AShape) const;
+    bool IsPtinRegion(const TRect& ARect, const TMyShape* AShape) const;
+    // The handles of the selection, on the control's canvas.
+    void SelectAllWorkingShapes();
+    // The off-screen bitmap of the last paint.
+    const TBitmap& OffScreenBitmap() const { return MytmpBitmap; }
+
     // ---- Selection ---------------------------------------------------------------------------
     void AddWorkingShapes(TMyShape* AShape);
     void RemoveAllWorkingShapes();

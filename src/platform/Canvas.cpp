@@ -119,6 +119,14 @@ void TCanvas::SetDevice(QPaintDevice* device, TPoint origin)
     FOrigin = origin;
 }
 
+void TCanvas::SetOrigin(TPoint origin)
+{
+    if (origin == FOrigin)
+        return;
+    Release();
+    FOrigin = origin;
+}
+
 QImage* TCanvas::Image() const
 {
     if (FDevice && FDevice->devType() == QInternal::Image)

@@ -114,6 +114,8 @@ public:
     void SetDevice(QPaintDevice* device, TPoint origin = {});
     QPaintDevice* Device() const { return FDevice; }
     TPoint Origin() const { return FOrigin; }
+    // Moves the canvas over the device: canvas point P becomes device point P - origin.
+    void SetOrigin(TPoint origin);
     // The image being painted, or nullptr when the device is not an image.
     QImage* Image() const;
 

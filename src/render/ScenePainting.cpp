@@ -1,0 +1,276 @@
+// Painting the whole drawing: background colour and picture, grid, every visible shape and its link
+// points into an off-screen bitmap, then the selection handles on top. Only the visible part of the
+// control is rendered, and the finished image reaches the screen in one copy.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "document/VeVAV.h"
+#include "platform/Round.h"
+#include "platform/ScopedFlag.h"
+#include "render/PaintPrimitives.h"
+
+namespace vevav {
+
+namespace {
+
+// Draws the shape's children first, then the shape; a hidden shape is skipped with its children.
+void DrawWithChildren(const TVeVAV& doc, TMyShape* shape, TCanvas& canvas, int depth)
+{
+    if (!shape || !shape->Visible() || depth > doc.GetShapesCount())
+        return;
+    for (uint32_t no : shape->ChildShapesNo)
+        DrawWithChildren(doc, doc.GetShapeByNo(int32_t(no)), canvas, depth + 1);
+    shape->Draw(canvas);
+}
+
+// Link points of the shape, then of its children (hidden shapes included).
+void DrawLinkPoints(const TVeVAV& doc, TMyShape* shape, TCanvas& canvas, int depth)
+{
+    if (!shape || depth > doc.GetShapesCount())
+        return;
+    DrawLinkHot(*shape, canvas);
+    for (uint32_t no : shape->ChildShapesNo)
+        DrawLinkPoints(doc, doc.GetShapeByNo(int32_t(no)), canvas, depth + 1);
+}
+
+} // namespace
+
+void TVeVAV::Paint()
+{
+    if (FProcessing) {
+        // Another paint or a self-resize is under way: the surface keeps its last image, and the
+        // paint comes again once that is over.
+        Invalidate();
+        return;
+    }
+    TScopedFlag processing(FProcessing);
+    const TRect r = SurfaceRect();
+    if (IsRectEmpty(r))
+        return;
+    DrawAll(r);
+    Canvas().CopyRect(r, MytmpBitmap.Canvas(), Rect(0, 0, MytmpBitmap.Width(), MytmpBitmap.Height()));
+    SelectAllWorkingShapes();
+    if (OnPaint)
+        OnPaint(this);
+}
+
+void TVeVAV::DrawAll(const TRect& ARect)
+{
+    MytmpBitmap.SetSize(ARect.Width(), ARect.Height());
+    if (MytmpBitmap.Empty())
+        return;
+    FillBackground(MytmpBitmap, ARect);
+    DrawBkBitmap(MytmpBitmap, -ARect.Left, -ARect.Top, false);
+    DrawGrid(MytmpBitmap, ARect);
+    DrawAllShape(MytmpBitmap.Canvas(), ARect);
+}
+
+bool TVeVAV::IsPtinRegion(const TRect& ARect, const TMyShape* AShape) const
+{
+    if (!AShape)
+        return false;
+    const double l = std::min(ARect.Left, ARect.Right), r = std::max(ARect.Left, ARect.Right);
+    const double t = std::min(ARect.Top, ARect.Bottom), b = std::max(ARect.Top, ARect.Bottom);
+    for (const TMyPoint& p : AShape->ThePoints) {
+        const double x = p.X * FZoom;
+        const double y = p.Y * FZoom;
+        if (l <= x && x <= r && t <= y && y <= b)
+            return true;
+    }
+    return false;
+}
+
+bool TVeVAV::IsShapeBigthanRegion(const TRect& ARect, const TMyShape* AShape) const
+{
+    if (!AShape)
+        return false;
+    const double w = std::abs(double(ARect.Right) - ARect.Left);
+    const double h = std::abs(double(ARect.Bottom) - ARect.Top);
+    return !(w >= AShape->GetWidth() * FZoom && h >= AShape->GetHeight() * FZoom);
+}
+
+void TVeVAV::DrawAllShape(TCanvas& MyCanvas, const TRect& ARect)
+{
+    WillDrawShapesNo.clear();
+    for (TMyShape* s : MyShapes) {
+        if (s->HasParentShape() || !IsVisibleLayerByID(s->LayerId))
+            continue;
+        // A shape that crosses the area with no point inside it and smaller than it is drawn as
+        // well: its box meets the area.
+        const TMyRect box = GetShapesLTRBinZoom(s);
+        const bool boxMeets = s->GetPointsCount() > 0 && box.Left <= ARect.Right &&
+                              box.Right >= ARect.Left && box.Top <= ARect.Bottom &&
+                              box.Bottom >= ARect.Top;
+        if (IsShapeBigthanRegion(ARect, s) || IsPtinRegion(ARect, s) || boxMeets)
+            WillDrawShapesNo.push_back(uint32_t(s->ShapeNo));
+    }
+    // The canvas moves over the area instead of the shapes moving: no stored point changes.
+    const TPoint oldOrigin = MyCanvas.Origin();
+    MyCanvas.SetOrigin({oldOrigin.X + ARect.Left, oldOrigin.Y + ARect.Top});
+    for (uint32_t no : WillDrawShapesNo)
+        DrawWithChildren(*this, GetShapeByNo(int32_t(no)), MyCanvas, 0);
+    for (uint32_t no : WillDrawShapesNo)
+        DrawLinkPoints(*this, GetShapeByNo(int32_t(no)), MyCanvas, 0);
+    MyCanvas.SetOrigin(oldOrigin);
+}
+
+void TVeVAV::FillBackground(TBitmap& ABitmap, const TRect&)
+{
+    TCanvas& c = ABitmap.Canvas();
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.Brush().SetColor(FColorOfBackGround);
+    c.FillRect(Rect(0, 0, ABitmap.Width(), ABitmap.Height()));
+}
+
+void TVeVAV::DrawBackground(TBitmap& ABitmap)
+{
+    TCanvas& c = ABitmap.Canvas();
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    c.Brush().SetColor(FPrintBackground ? FColorOfBackGround : clWhite);
+    c.FillRect(Rect(0, 0, ABitmap.Width(), ABitmap.Height()));
+}
+
+void TVeVAV::DrawBkBitmap(TBitmap& ABitmap, int32_t OffSetx, int32_t OffSetY, bool TiletoOther)
+{
+    if (FBkBitmap.Empty())
+        return;
+    const int32_t bw = FBkBitmap.Width();
+    const int32_t bh = FBkBitmap.Height();
+    const int32_t W = Width();
+    const int32_t H = Height();
+    TCanvas& c = ABitmap.Canvas();
+    switch (FBkBitmapMode) {
+    case TBkBitmapMode::LeftTop: c.Draw(OffSetx, OffSetY, FBkBitmap); break;
+    case TBkBitmapMode::Center:
+        c.Draw(OffSetx + (W - bw) / 2, OffSetY + (H - bh) / 2, FBkBitmap);
+        break;
+    case TBkBitmapMode::Stretch:
+        c.StretchDraw(Rect(OffSetx, OffSetY, OffSetx + W, OffSetY + H), FBkBitmap);
+        break;
+    case TBkBitmapMode::Tiled: {
+        const int64_t m = TiletoOther ? ABitmap.Width() : W;
+        const int64_t n = TiletoOther ? ABitmap.Height() : H;
+        // Only the tiles that land on the target bitmap are drawn; the picture is the same.
+        const int64_t iFirst = std::max<int64_t>(0, (-int64_t(OffSetx)) / bw - 1);
+        const int64_t jFirst = std::max<int64_t>(0, (-int64_t(OffSetY)) / bh - 1);
+        for (int64_t i = iFirst; i <= m / bw; ++i) {
+            const int64_t x = OffSetx + i * bw;
+            if (x >= ABitmap.Width())
+                break;
+            for (int64_t j = jFirst; j <= n / bh; ++j) {
+                const int64_t y = OffSetY + j * bh;
+                if (y >= ABitmap.Height())
+                    break;
+                if (x + bw > 0 && y + bh > 0)
+                    c.Draw(int32_t(x), int32_t(y), FBkBitmap);
+            }
+        }
+        break;
+    }
+    }
+}
+
+void TVeVAV::DrawGrid(TBitmap& ABitmap, const TRect& ARect)
+{
+    const TGridObject& g = FGridOperation;
+    if (g.GridType() == TGridType::gNone)
+        return;
+    double gh = g.GridHeight();
+    double gw = g.GridWidth();
+    if (g.GridInZoom()) {
+        gh *= FZoom;
+        gw *= FZoom;
+    }
+    // No grid for a spacing that is not positive (it would never end), and lines never closer
+    // than one pixel.
+    if (!(gh > 0) || !(gw > 0) || !std::isfinite(gh) || !std::isfinite(gw) || !g.GridShow())
+        return;
+    gh = std::max(gh, 1.0);
+    gw = std::max(gw, 1.0);
+    const double x0 = Round(ARect.Left / gw) * gw - ARect.Left;
+    const double y0 = Round(ARect.Top / gh) * gh - ARect.Top;
+    const int32_t bw = ABitmap.Width();
+    const int32_t bh = ABitmap.Height();
+    TCanvas& c = ABitmap.Canvas();
+    c.Pen().SetColor(g.GridColor());
+    c.Pen().SetStyle(TPenStyle::psSolid);
+    c.Pen().SetWidth(g.GridPenSize());
+    c.Pen().SetMode(TPenMode::pmCopy);
+    if (g.GridType() == TGridType::gLine) {
+        for (double x = x0; x <= bw; x += gw) {
+            c.MoveTo(Round(x), 0);
+            c.LineTo(Round(x), bh);
+        }
+        for (double y = y0; y <= bh; y += gh) {
+            c.MoveTo(0, Round(y));
+            c.LineTo(bw, Round(y));
+        }
+        return;
+    }
+    c.Brush().SetColor(g.GridColor());
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    const double p = g.GridPenSize();
+    for (double x = x0; x <= bw; x += gw)
+        for (double y = y0; y <= bh; y += gh)
+            c.Rectangle(Round(x - p), Round(y - p), Round(x + p), Round(y + p));
+}
+
+void TVeVAV::DrawBorder(TBitmap& ABitmap)
+{
+    if (!FPrintABorder)
+        return;
+    TCanvas& c = ABitmap.Canvas();
+    c.Pen().SetColor(clBlack);
+    c.Pen().SetWidth(1);
+    c.Pen().SetStyle(TPenStyle::psSolid);
+    c.Pen().SetMode(TPenMode::pmCopy);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Rectangle(Round(FPrintABordertoLeft * FZoom), Round(FPrintABordertoTop * FZoom),
+                Round(ABitmap.Width() - FPrintABordertoRight * FZoom),
+                Round(ABitmap.Height() - FPrintABordertoBottom * FZoom));
+}
+
+void TVeVAV::DrawHeadFoot(TBitmap& ABitmap)
+{
+    const double W = ABitmap.Width();
+    const double H = ABitmap.Height();
+    TCanvas& c = ABitmap.Canvas();
+    auto xFor = [&](TAlignment alignment, double textWidth) {
+        switch (alignment) {
+        case TAlignment::taLeftJustify: return Round(FPrintABordertoLeft * FZoom);
+        case TAlignment::taRightJustify:
+            return Round(W - textWidth - FPrintABordertoRight * FZoom);
+        case TAlignment::taCenter: return Round((W - textWidth) / 2);
+        }
+        return 0;
+    };
+    const TPoint head = GetTextWidthHeight(c, FPageHead, FPageHeadFont, 0, FZoom);
+    MyLogTextOut(c, xFor(FPageHeadAlignment, head.X), Round(FPageHeadToTop * FZoom), FPageHead,
+                 FPageHeadFont, 0, FZoom);
+    const TPoint foot = GetTextWidthHeight(c, FPageFoot, FPageFootFont, 0, FZoom);
+    MyLogTextOut(c, xFor(FPageFootAlignment, foot.X),
+                 Round(H - (foot.Y + FPageFootToBottom * FZoom)), FPageFoot, FPageFootFont, 0,
+                 FZoom);
+}
+
+void TVeVAV::SelectAllWorkingShapes()
+{
+    if (!FHotShow)
+        return;
+    TCanvas& c = Canvas();
+    if (ChildWorkingShape && ChildWorkingShape->Visible()) {
+        ChildWorkingShape->DrawHot(c);
+        return;
+    }
+    for (TMyShape* s : WorkingShapes) {
+        if (!s || GetShapeNoById(uint32_t(s->ShapeId)) < 0)
+            continue;
+        if (IsVisibleLayerByID(s->LayerId) && s->Visible())
+            s->DrawHot(c);
+    }
+}
+
+} // namespace vevav

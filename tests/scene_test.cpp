@@ -1,0 +1,213 @@
+// Painting the whole drawing: grid, background picture, visible shapes and link points, handles of
+// the selection, and the guarantee that painting never moves a shape.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "DocumentFixture.h"
+#include "platform/Bitmap.h"
+#include "shapes/RectangleFamily.h"
+
+using namespace vevav;
+using vevav::test::DocumentTest;
+
+namespace {
+
+TColor At(TVeVAV& doc, int x, int y)
+{
+    return doc.Canvas().Pixels(x, y);
+}
+
+} // namespace
+
+TEST_F(DocumentTest, FullRepaintDrawsTheGridEveryTwentyPixels)
+{
+    Doc->Repaint();
+    for (int x = 0; x <= 460; x += 20)
+        EXPECT_EQ(At(*Doc, x, 7), clSilver) << x;
+    for (int y = 0; y <= 320; y += 20)
+        EXPECT_EQ(At(*Doc, 7, y), clSilver) << y;
+    EXPECT_EQ(At(*Doc, 10, 10), clWhite);
+    EXPECT_EQ(At(*Doc, 464, 7), clWhite);
+    EXPECT_EQ(At(*Doc, 7, 319), clWhite);
+}
+
+TEST_F(DocumentTest, PartialRepaintPlacesTheGridByControlPosition)
+{
+    Doc->DrawAll(Rect(25, 25, 125, 125));
+    const TBitmap& bmp = Doc->OffScreenBitmap();
+    ASSERT_EQ(bmp.Width(), 100);
+    auto pixel = [&](int x, int y) { return const_cast<TBitmap&>(bmp).Canvas().Pixels(x, y); };
+    EXPECT_EQ(pixel(15, 3), clSilver);  // control x = 40
+    EXPECT_EQ(pixel(35, 3), clSilver);  // control x = 60
+    EXPECT_EQ(pixel(0, 3), clWhite);    // control x = 25
+    EXPECT_EQ(pixel(3, 15), clSilver);  // control y = 40
+
+    // Dots fall on the same positions.
+    Doc->GridOperation().SetGridType(TGridType::gPixel);
+    Doc->DrawAll(Rect(25, 25, 125, 125));
+    EXPECT_EQ(pixel(15, 15), clSilver);
+    EXPECT_EQ(pixel(14, 14), clSilver);
+    EXPECT_EQ(pixel(15, 3), clWhite);
+}
+
+TEST_F(DocumentTest, GridSpacingFollowsTheZoomOnlyWhenAsked)
+{
+    const struct {
+        bool inZoom;
+        TColor at20, at40;
+    } cases[] = {{false, clSilver, clSilver}, {true, clWhite, clSilver}};
+    for (const auto& c : cases) {
+        Doc->GridOperation().SetGridInZoom(c.inZoom);
+        Doc->SetZoom(2);
+        Doc->DrawAll(Rect(0, 0, 100, 100));
+        TBitmap& bmp = const_cast<TBitmap&>(Doc->OffScreenBitmap());
+        EXPECT_EQ(bmp.Canvas().Pixels(20, 5), c.at20) << c.inZoom;
+        EXPECT_EQ(bmp.Canvas().Pixels(40, 5), c.at40) << c.inZoom;
+        Doc->SetZoom(1);
+    }
+}
+
+TEST_F(DocumentTest, DegenerateGridSpacingsEndQuickly)
+{
+    for (double spacing : {0.0, -5.0, 1e-9}) {
+        Doc->GridOperation().SetGridWidth(spacing);
+        Doc->GridOperation().SetGridHeight(spacing);
+        Doc->DrawAll(Rect(0, 0, 50, 50)); // must return
+    }
+    // Spacings below a pixel draw a line on every pixel, no more.
+    TBitmap& bmp = const_cast<TBitmap&>(Doc->OffScreenBitmap());
+    EXPECT_EQ(bmp.Canvas().Pixels(13, 27), clSilver);
+}
+
+TEST_F(DocumentTest, HiddenLayersAndHiddenShapes)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    const int32_t onHiddenLayer = AddRect(10, 10, 40, 40);
+    Doc->NewLayer(QStringLiteral("Top"), true);
+    const int32_t hiddenShape = AddRect(100, 10, 40, 40);
+    for (int32_t id : {onHiddenLayer, hiddenShape}) {
+        TMyShape* s = Doc->GetShapeByID(id);
+        s->Brush().SetColor(clBlue);
+        s->LinkPoints = {{s->ThePoints[0].X + 20, s->ThePoints[0].Y + 20}};
+    }
+    Doc->InVisibleLayerByID(0);
+    Doc->GetShapeByID(hiddenShape)->SetVisible(false);
+    Doc->RemoveAllWorkingShapes();
+    Doc->Repaint();
+    EXPECT_EQ(At(*Doc, 20, 20), clWhite);  // body on the hidden layer
+    EXPECT_EQ(At(*Doc, 30, 30), clWhite);  // nor its link point
+    EXPECT_EQ(At(*Doc, 110, 20), clWhite); // body of the hidden shape
+    EXPECT_EQ(At(*Doc, 120, 30), clBlue);  // but its link point
+}
+
+TEST_F(DocumentTest, GroupIsPaintedAfterItsChildren)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    const int32_t child = AddRect(10, 10, 200, 100);
+    Doc->GetShapeByID(child)->Brush().SetColor(clBlue);
+    TMyShape* group = Doc->CreateAddShapeByName(QStringLiteral("TMyGroup"));
+    group->ThePoints = Doc->GetShapeByID(child)->ThePoints;
+    group->ChildShapesNo = {0};
+    Doc->GetShapeByID(child)->ParentShapeNo = group->ShapeNo;
+    group->SetInfo(QStringLiteral("GROUP LABEL"));
+    group->Font().SetColor(clRed);
+    group->TextOutPoint = {110, 60};
+    Doc->RemoveAllWorkingShapes();
+    Doc->Repaint();
+    EXPECT_EQ(Doc->WillDrawShapesNo, TMyShapeNo{1});
+    int red = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 40; x < 180; ++x)
+            red += GetRValue(At(*Doc, x, y)) > 200 && GetBValue(At(*Doc, x, y)) < 100;
+    EXPECT_GT(red, 20); // the group's text lies on top of the child's fill
+}
+
+TEST_F(DocumentTest, HandlesAndLinkPointsFollowHotShow)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    const int32_t id = AddRect(50, 50, 100, 60);
+    Doc->GetShapeByID(id)->LinkPoints = {{100, 80}};
+    Doc->Repaint();
+    EXPECT_EQ(At(*Doc, 50, 50), Global_ColorofHot); // corner handle of the selected shape
+    EXPECT_EQ(At(*Doc, 100, 80), clBlue);           // link point cross
+    Doc->SetHotShow(false);
+    Doc->Repaint();
+    EXPECT_NE(At(*Doc, 47, 47), Global_ColorofHot);
+    EXPECT_EQ(At(*Doc, 100, 80), clWhite);
+}
+
+TEST_F(DocumentTest, CentredBackgroundPicture)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    TBitmap picture(100, 50);
+    picture.Canvas().Brush().SetColor(clRed);
+    picture.Canvas().FillRect(Rect(0, 0, 100, 50));
+    Doc->SetBkBitmap(&picture);
+    Doc->Repaint();
+    EXPECT_EQ(At(*Doc, 182, 135), clRed);
+    EXPECT_EQ(At(*Doc, 281, 184), clRed);
+    EXPECT_EQ(At(*Doc, 181, 135), clWhite);
+    EXPECT_EQ(At(*Doc, 282, 135), clWhite);
+
+    const struct {
+        TBkBitmapMode mode;
+        TPoint red, white;
+    } modes[] = {
+        {TBkBitmapMode::LeftTop, {0, 0}, {100, 0}},
+        {TBkBitmapMode::Stretch, {464, 320}, {-1, -1}},
+        {TBkBitmapMode::Tiled, {450, 300}, {-1, -1}},
+    };
+    for (const auto& m : modes) {
+        Doc->SetBkBitmapMode(m.mode);
+        Doc->Repaint();
+        EXPECT_EQ(At(*Doc, m.red.X, m.red.Y), clRed) << int(m.mode);
+        if (m.white.X >= 0) {
+            EXPECT_EQ(At(*Doc, m.white.X, m.white.Y), clWhite) << int(m.mode);
+        }
+    }
+}
+
+TEST_F(DocumentTest, PaintingNeverMovesAShape)
+{
+    AddRect(10.3f, 20.7f, 33.3f, 17.1f);
+    Doc->AddShapeByCode(Doc.get(), TDrawTool::SpEllipse, {},
+                        {{100.1f, 50.2f}, {180.3f, 50.2f}, {180.3f, 90.9f}, {100.1f, 90.9f}}, 0.3,
+                        {});
+    Doc->SetZoom(3.7);
+    std::vector<TArrMyPoint> before;
+    for (const TMyShape* s : Doc->MyShapes)
+        before.push_back(s->ThePoints);
+    for (int i = 0; i < 5; ++i) {
+        Doc->Repaint();
+        Doc->DrawAll(Rect(37, 91, 300, 250));
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(Doc->MyShapes[i]->ThePoints, before[i]);
+}
+
+TEST_F(DocumentTest, APaintThatThrowsDoesNotBlockLaterPaints)
+{
+    int paints = 0;
+    Doc->OnPaint = [&](TVeVAV*) {
+        ++paints;
+        if (paints == 1)
+            throw std::runtime_error("host failure");
+    };
+    EXPECT_THROW(Doc->Repaint(), std::runtime_error);
+    EXPECT_FALSE(Doc->Processing());
+    Doc->Repaint();
+    EXPECT_EQ(paints, 2);
+
+    // A paint asked for during a paint is skipped and comes again later; the image is complete.
+    Doc->OnPaint = [&](TVeVAV* sender) {
+        ++paints;
+        if (paints == 3)
+            sender->Repaint();
+    };
+    Doc->Repaint();
+    EXPECT_EQ(paints, 3);
+    EXPECT_TRUE(Doc->PaintPending());
+    EXPECT_EQ(At(*Doc, 20, 7), clSilver);
+}
