@@ -376,12 +376,20 @@ TArrPoint TMyEllipse::Outline(const TMyPoint& centre) const
     const double rx = z * GetMyWidth() / 2;
     const double ry = z * GetMyHeight() / 2;
     const double ca = std::cos(a), sa = std::sin(a);
+    // Sines and cosines of the 73 steps of 5 degrees, computed once.
+    static const auto steps = [] {
+        std::array<std::pair<double, double>, 73> table{};
+        for (int i = 0; i <= 72; ++i) {
+            const double t = i * std::numbers::pi / 36;
+            table[size_t(i)] = {std::sin(t), std::cos(t)};
+        }
+        return table;
+    }();
     TArrPoint pts;
     pts.reserve(73);
     for (int i = 0; i <= 72; ++i) {
-        const double t = i * std::numbers::pi / 36;
-        const double u = rx * std::sin(t);
-        const double v = ry * std::cos(t);
+        const double u = rx * steps[size_t(i)].first;
+        const double v = ry * steps[size_t(i)].second;
         pts.push_back({Round(u * ca - v * sa + centre.X), Round(u * sa + v * ca + centre.Y)});
     }
     return pts;
