@@ -22,6 +22,35 @@ namespace vevav {
 
 namespace {
 
+template <class TShape>
+std::unique_ptr<TMyShape> MakeShape(TVeVAV* owner)
+{
+    return std::make_unique<TShape>(owner);
+}
+
+// The class of the shapes a drawing tool makes; empty for tools that make none.
+QString ClassNameOfTool(TDrawTool tool)
+{
+    switch (tool) {
+    case TDrawTool::SpLinkLine: return QStringLiteral("TMyLinkLine");
+    case TDrawTool::SpLine: return QStringLiteral("TMyLine");
+    case TDrawTool::SpRuleLine: return QStringLiteral("TMyRuleLine");
+    case TDrawTool::SpPolyLine: return QStringLiteral("TMyPolyLine");
+    case TDrawTool::SpRectangle: return QStringLiteral("TMyRectangle");
+    case TDrawTool::SpLinkPoint: return QStringLiteral("TMyLinkPoint");
+    case TDrawTool::SpLineLinkLine: return QStringLiteral("TMyLineLinkLine");
+    case TDrawTool::SpEllipse: return QStringLiteral("TMyEllipse");
+    case TDrawTool::SpText: return QStringLiteral("TMyText");
+    case TDrawTool::SpImage: return QStringLiteral("TMyImage");
+    case TDrawTool::SpPolygon: return QStringLiteral("TMyPolygon");
+    case TDrawTool::SpPolyBezier: return QStringLiteral("TMyPolyBezier");
+    case TDrawTool::SpElliArc: return QStringLiteral("TMyElliArc");
+    case TDrawTool::SpFreeLine: return QStringLiteral("TMyFreeLine");
+    case TDrawTool::SpBLine: return QStringLiteral("TMyBLine");
+    default: return QString();
+    }
+}
+
 // Whether a tool accepts that many points when a shape is added by code.
 bool PointCountSuits(TDrawTool tool, size_t n)
 {
@@ -87,24 +116,11 @@ int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const Q
         return -1;
     TVeVAV* owner = AOwner ? AOwner : this;
 
-    std::unique_ptr<TMyShape> shape;
-    switch (ShapeStyle) {
-    case TDrawTool::SpLine: shape = std::make_unique<TMyLine>(owner); break;
-    case TDrawTool::SpRuleLine: shape = std::make_unique<TMyRuleLine>(owner); break;
-    case TDrawTool::SpPolyLine: shape = std::make_unique<TMyPolyLine>(owner); break;
-    case TDrawTool::SpPolygon: shape = std::make_unique<TMyPolygon>(owner); break;
-    case TDrawTool::SpRectangle: shape = std::make_unique<TMyRectangle>(owner); break;
-    case TDrawTool::SpEllipse: shape = std::make_unique<TMyEllipse>(owner); break;
-    case TDrawTool::SpText:
-        shape = std::make_unique<TMyText>(owner);
+    std::unique_ptr<TMyShape> shape = CreateShapeByName(ClassNameOfTool(ShapeStyle), owner);
+    if (!shape)
+        return -1;
+    if (ShapeStyle == TDrawTool::SpText)
         shape->SetInfo(OnlyForText);
-        break;
-    case TDrawTool::SpPolyBezier: shape = std::make_unique<TMyPolyBezier>(owner); break;
-    case TDrawTool::SpElliArc: shape = std::make_unique<TMyElliArc>(owner); break;
-    case TDrawTool::SpBLine: shape = std::make_unique<TMyBLine>(owner); break;
-    case TDrawTool::SpLineLinkLine: shape = std::make_unique<TMyLineLinkLine>(owner); break;
-    default: return -1;
-    }
 
     // Points arrive in control pixels: map them by the axis mode, then store them unzoomed.
     TArrMyPoint points = ThePoints;
@@ -132,16 +148,21 @@ int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const Q
         FWorkingShape = nullptr;
         return -1;
     }
+    return AnnounceAddedShape(added, Repaint);
+}
+
+int32_t TVeVAV::AnnounceAddedShape(TMyShape* AShape, bool Repaint)
+{
     if (OnShapeAdded) {
-        TMyShape* ref = added;
+        TMyShape* ref = AShape;
         OnShapeAdded(ref, GetShapesCount());
     }
-    PushtoUndoRedoShapeList({added}, QStringLiteral("ACT_ADD"));
+    PushtoUndoRedoShapeList({AShape}, QStringLiteral("ACT_ADD"));
     RemoveAllWorkingShapes();
-    AddWorkingShapes(added);
+    AddWorkingShapes(AShape);
     if (Repaint)
         Invalidate();
-    return added->ShapeId;
+    return AShape->ShapeId;
 }
 
 int32_t TVeVAV::AddShapeByCode2(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
@@ -181,41 +202,33 @@ int32_t TVeVAV::AddImageShapeByCode(const QString& TheName, const TPoint& LeftTo
     TMyShape* added = shape.get();
     if (!AddShape(shape, false, false))
         return -1; // the shape is freed with `shape`
-    if (OnShapeAdded) {
-        TMyShape* ref = added;
-        OnShapeAdded(ref, GetShapesCount());
-    }
-    PushtoUndoRedoShapeList({added}, QStringLiteral("ACT_ADD"));
-    RemoveAllWorkingShapes();
-    AddWorkingShapes(added);
-    Invalidate();
-    return added->ShapeId;
+    return AnnounceAddedShape(added, true);
 }
 
 // ---- Creating ----------------------------------------------------------------------------------
 
 std::unique_ptr<TMyShape> TVeVAV::CreateShapeByName(const QString& MyShapeName, TVeVAV* TheParent)
 {
-    TVeVAV* owner = TheParent ? TheParent : this;
-    if (MyShapeName == QLatin1String("TMyRectangle")) return std::make_unique<TMyRectangle>(owner);
-    if (MyShapeName == QLatin1String("TMyLinkPoint")) return std::make_unique<TMyLinkPoint>(owner);
-    if (MyShapeName == QLatin1String("TMyLineLinkLine"))
-        return std::make_unique<TMyLineLinkLine>(owner);
-    if (MyShapeName == QLatin1String("TMyEllipse")) return std::make_unique<TMyEllipse>(owner);
-    if (MyShapeName == QLatin1String("TMyLine")) return std::make_unique<TMyLine>(owner);
-    if (MyShapeName == QLatin1String("TMyFreeLine")) return std::make_unique<TMyFreeLine>(owner);
-    if (MyShapeName == QLatin1String("TMyRuleLine")) return std::make_unique<TMyRuleLine>(owner);
-    if (MyShapeName == QLatin1String("TMyPolyLine")) return std::make_unique<TMyPolyLine>(owner);
-    if (MyShapeName == QLatin1String("TMyPolygon")) return std::make_unique<TMyPolygon>(owner);
-    if (MyShapeName == QLatin1String("TMyPolyBezier"))
-        return std::make_unique<TMyPolyBezier>(owner);
-    if (MyShapeName == QLatin1String("TMyText")) return std::make_unique<TMyText>(owner);
-    if (MyShapeName == QLatin1String("TMyImage")) return std::make_unique<TMyImage>(owner);
-    if (MyShapeName == QLatin1String("TMyElliArc")) return std::make_unique<TMyElliArc>(owner);
-    if (MyShapeName == QLatin1String("TMyLinkLine")) return std::make_unique<TMyLinkLine>(owner);
-    if (MyShapeName == QLatin1String("TMyCombine")) return std::make_unique<TMyCombine>(owner);
-    if (MyShapeName == QLatin1String("TMyGroup")) return std::make_unique<TMyGroup>(owner);
-    if (MyShapeName == QLatin1String("TMyBLine")) return std::make_unique<TMyBLine>(owner);
+    using TFactory = std::unique_ptr<TMyShape> (*)(TVeVAV*);
+    struct TClassEntry {
+        const char* Name;
+        TFactory Create;
+    };
+    // The class names drawing files, libraries, the clipboard and undo know, exactly as written.
+    static constexpr TClassEntry Classes[] = {
+        {"TMyRectangle", &MakeShape<TMyRectangle>},   {"TMyLinkPoint", &MakeShape<TMyLinkPoint>},
+        {"TMyLineLinkLine", &MakeShape<TMyLineLinkLine>}, {"TMyEllipse", &MakeShape<TMyEllipse>},
+        {"TMyLine", &MakeShape<TMyLine>},             {"TMyFreeLine", &MakeShape<TMyFreeLine>},
+        {"TMyRuleLine", &MakeShape<TMyRuleLine>},     {"TMyPolyLine", &MakeShape<TMyPolyLine>},
+        {"TMyPolygon", &MakeShape<TMyPolygon>},       {"TMyPolyBezier", &MakeShape<TMyPolyBezier>},
+        {"TMyText", &MakeShape<TMyText>},             {"TMyImage", &MakeShape<TMyImage>},
+        {"TMyElliArc", &MakeShape<TMyElliArc>},       {"TMyLinkLine", &MakeShape<TMyLinkLine>},
+        {"TMyCombine", &MakeShape<TMyCombine>},       {"TMyGroup", &MakeShape<TMyGroup>},
+        {"TMyBLine", &MakeShape<TMyBLine>},
+    };
+    for (const TClassEntry& entry : Classes)
+        if (MyShapeName == QLatin1String(entry.Name))
+            return entry.Create(TheParent ? TheParent : this);
     return nullptr;
 }
 
@@ -238,24 +251,8 @@ TMyShape* TVeVAV::CreateAddShapeByName(const QString& MyShapeName,
 
 std::unique_ptr<TMyShape> TVeVAV::CreateShapeBySpTool(TDrawTool aSpTool, TVeVAV*)
 {
-    switch (aSpTool) {
-    case TDrawTool::SpLinkLine: return std::make_unique<TMyLinkLine>(this);
-    case TDrawTool::SpLine: return std::make_unique<TMyLine>(this);
-    case TDrawTool::SpRuleLine: return std::make_unique<TMyRuleLine>(this);
-    case TDrawTool::SpPolyLine: return std::make_unique<TMyPolyLine>(this);
-    case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
-    case TDrawTool::SpLinkPoint: return std::make_unique<TMyLinkPoint>(this);
-    case TDrawTool::SpLineLinkLine: return std::make_unique<TMyLineLinkLine>(this);
-    case TDrawTool::SpEllipse: return std::make_unique<TMyEllipse>(this);
-    case TDrawTool::SpText: return std::make_unique<TMyText>(this);
-    case TDrawTool::SpImage: return std::make_unique<TMyImage>(this);
-    case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
-    case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
-    case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
-    case TDrawTool::SpFreeLine: return std::make_unique<TMyFreeLine>(this);
-    case TDrawTool::SpBLine: return std::make_unique<TMyBLine>(this);
-    default: return nullptr;
-    }
+    const QString name = ClassNameOfTool(aSpTool);
+    return name.isEmpty() ? nullptr : CreateShapeByName(name, this);
 }
 
 // ---- Lookups -----------------------------------------------------------------------------------

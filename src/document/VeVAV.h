@@ -375,6 +375,8 @@ private:
     void SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
                              bool UngroupManner);
     void SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action);
+    // After a shape entered by code: the event, the "ACT_ADD" step, the selection, the repaint.
+    int32_t AnnounceAddedShape(TMyShape* AShape, bool Repaint);
     int32_t AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
                                const TArrMyPoint& ThePoints, double TheAngle,
                                const QString& OnlyForText, bool Repaint);

@@ -162,8 +162,8 @@ TLogFont MakeTextLogFont(TCanvas& MyCanvas, const TFont& AFont, double AAngle, d
     return lf;
 }
 
-void MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
-                  const TFont& AFont, double AAngle, double AZoom)
+void LogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
+                const TFont& AFont, double AAngle, double AZoom)
 {
     MyCanvas.Font().SetColor(AFont.Color());
     TLogFont lf = MakeTextLogFont(MyCanvas, AFont, AAngle, AZoom);
@@ -171,7 +171,13 @@ void MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& A
     MyCanvas.SetLogFont(lf);
     MyCanvas.SetBkMode(TBkMode::TRANSPARENT);
     MyCanvas.TextOut(Left, Top, AText);
-    MyCanvas.TextOut(Left, Top, AText);
+}
+
+void MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
+                  const TFont& AFont, double AAngle, double AZoom)
+{
+    LogTextOut(MyCanvas, Left, Top, AText, AFont, AAngle, AZoom);
+    LogTextOut(MyCanvas, Left, Top, AText, AFont, AAngle, AZoom);
 }
 
 TPoint GetTextWidthHeight(TCanvas& MyCanvas, const QString& aStr, const TFont& AFont,

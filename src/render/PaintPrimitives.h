@@ -40,6 +40,9 @@ void DrawDiamond(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& Cent
 // The logical font text output uses: AFont's face, style and character set, turned by AAngle
 // radians (clockwise on screen), character height = AFont's point size × AZoom pixels.
 TLogFont MakeTextLogFont(TCanvas& MyCanvas, const TFont& AFont, double AAngle, double AZoom);
+// Draws the text once in that font, in AFont's colour, without a background.
+void LogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
+                const TFont& AFont, double AAngle, double AZoom);
 // Draws the text twice at the same place (page heads and feet).
 void MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
                   const TFont& AFont, double AAngle, double AZoom);

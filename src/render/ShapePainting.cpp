@@ -116,12 +116,7 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
 void TMyShape::MyLogTextOut(TCanvas& MyCanvas, int32_t Left, int32_t Top, const QString& AText,
                             const TFont& AFont, double AAngle, double AZoom)
 {
-    MyCanvas.Font().SetColor(AFont.Color());
-    TLogFont lf = MakeTextLogFont(MyCanvas, AFont, AAngle, AZoom);
-    lf.Quality = 4; // antialiased
-    MyCanvas.SetLogFont(lf);
-    MyCanvas.SetBkMode(TBkMode::TRANSPARENT);
-    MyCanvas.TextOut(Left, Top, AText);
+    LogTextOut(MyCanvas, Left, Top, AText, AFont, AAngle, AZoom);
 }
 
 TPoint TMyShape::GetTextWidthHeight(TCanvas& MyCanvas, const QString& aStr, const TFont& AFont,
