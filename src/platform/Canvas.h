@@ -178,6 +178,9 @@ public:
     void SetPolyFillMode(TPolyFillMode mode) { FPolyFillMode = mode; }
     // Fills the region with `brush` (not the canvas brush), unaffected by the pen mode.
     void FillRgn(const TRegion& region, const TBrush& brush);
+    // Fills the polygon with the brush, like FillRgn of the polygon's region but without building
+    // one; not affected by the pen mode.
+    void FillPolygon(const TArrPoint& points, const TBrush& brush, TPolyFillMode mode);
     // Restricts drawing (SetPixels included) to the region (canvas coordinates); the canvas keeps
     // its own copy. nullptr removes the restriction.
     void SelectClipRgn(const TRegion* region);

@@ -484,6 +484,25 @@ void TCanvas::FillRgn(const TRegion& region, const TBrush& brush)
         p.fillRect(r, qbrush);
 }
 
+void TCanvas::FillPolygon(const TArrPoint& points, const TBrush& brush, TPolyFillMode mode)
+{
+    if (points.size() < 3 || !FDevice)
+        return;
+    const QBrush qbrush = ToQBrush(brush);
+    if (qbrush.style() == Qt::NoBrush)
+        return;
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    QPolygon poly(int(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        poly.setPoint(int(i), points[i].X, points[i].Y);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(Qt::NoPen);
+    p.setBrush(qbrush);
+    p.drawPolygon(poly, mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
 void TCanvas::SelectClipRgn(const TRegion* region)
 {
     TExtraState& e = *FExtra;

@@ -55,12 +55,17 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
     if (pts.empty())
         return;
     const double zoom = Zoom();
-    if (FillIt) {
+    if (FillIt && FGradientStyle == TGradientStyle::gsNone) {
+        // Without a gradient nothing needs the region as a clip: fill the polygon directly.
+        const size_t n = size_t(std::clamp<int32_t>(ptsCount, 0, int32_t(pts.size())));
+        MyCanvas.FillPolygon(TArrPoint(pts.begin(), pts.begin() + ptrdiff_t(n)), FBrush,
+                             TPolyFillMode::WINDING);
+    } else if (FillIt) {
         const size_t n = size_t(std::clamp<int32_t>(ptsCount, 0, int32_t(pts.size())));
         const TRegion region =
             TRegion::CreatePolygonRgn(TArrPoint(pts.begin(), pts.begin() + ptrdiff_t(n)),
                                       TPolyFillMode::WINDING);
-        if (FGradientStyle != TGradientStyle::gsNone) {
+        {
             const int32_t w = Round(zoom * GetMyWidth());
             const int32_t h = Round(zoom * GetMyHeight());
             // Top-left of the box the turned pattern covers.
