@@ -9,9 +9,19 @@
 
 namespace vevav {
 
-TBitmap::TBitmap()
+TBitmap::TBitmap() = default;
+
+TCanvas& TBitmap::Canvas()
 {
-    FCanvas.SetDevice(&FImage);
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>(&FImage);
+    return *FCanvas;
+}
+
+void TBitmap::ReleaseCanvas()
+{
+    if (FCanvas)
+        FCanvas->Release();
 }
 
 TBitmap::TBitmap(int32_t width, int32_t height) : TBitmap()
@@ -21,7 +31,7 @@ TBitmap::TBitmap(int32_t width, int32_t height) : TBitmap()
 
 TBitmap::~TBitmap()
 {
-    FCanvas.Release();
+    ReleaseCanvas();
 }
 
 void TBitmap::SetSize(int32_t width, int32_t height)
@@ -43,9 +53,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
                 std::copy_n(FImage.constScanLine(y), size_t(cw) * 4, next.scanLine(y));
         }
     }
-    FCanvas.Release();
+    ReleaseCanvas();
     FImage = std::move(next);
-    FCanvas.SetDevice(&FImage, FCanvas.Origin());
 }
 
 uint8_t* TBitmap::ScanLine(int32_t y)
@@ -99,9 +108,8 @@ void TBitmap::SetImage(const QImage& image)
         if (next.isNull())
             throw EOutOfResources(QStringLiteral("Not enough storage is available to process this command"));
     }
-    FCanvas.Release();
+    ReleaseCanvas();
     FImage = std::move(next);
-    FCanvas.SetDevice(&FImage, FCanvas.Origin());
 }
 
 QImage TBitmap::MaskedImage() const

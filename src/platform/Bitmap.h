@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "platform/Canvas.h"
 #include "platform/Color.h"
@@ -38,7 +39,8 @@ public:
     void SetSize(int32_t width, int32_t height);
     bool Empty() const { return FImage.isNull() || FImage.width() == 0 || FImage.height() == 0; }
 
-    TCanvas& Canvas() { return FCanvas; }
+    // The canvas is made on first use: most bitmaps (shape patterns, copies) are never drawn on.
+    TCanvas& Canvas();
 
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     void SetPixelFormat(TPixelFormat format) { FPixelFormat = format; }
@@ -74,7 +76,10 @@ public:
 
 private:
     QImage FImage;
-    TCanvas FCanvas;
+    // Ends painting before the pixels are replaced.
+    void ReleaseCanvas();
+
+    std::unique_ptr<TCanvas> FCanvas;
     TPixelFormat FPixelFormat = TPixelFormat::pfDevice;
     bool FTransparent = false;
     TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
