@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/VeVAV.h"
+#include "geometry/Geometry.h"
 
 namespace vevav {
 
@@ -86,7 +87,11 @@ TMyRect TVeVAV::GetShapesLTRBinZoom(const TArrMyShape& AShapes) const
 
 TMyRect TVeVAV::GetShapesLTRBinZoom(const TMyShape* AShape) const
 {
-    return GetShapesLTRBinZoom(TArrMyShape{const_cast<TMyShape*>(AShape)});
+    if (!AShape || AShape->ThePoints.empty())
+        return {};
+    const TMyRect r = GetPointsLTRB(AShape->ThePoints);
+    const double z = FZoom;
+    return {float(r.Left * z), float(r.Top * z), float(r.Right * z), float(r.Bottom * z)};
 }
 
 } // namespace vevav

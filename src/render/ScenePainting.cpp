@@ -99,12 +99,13 @@ void TVeVAV::DrawAllShape(TCanvas& MyCanvas, const TRect& ARect)
         if (s->HasParentShape() || !IsVisibleLayerByID(s->LayerId))
             continue;
         // A shape that crosses the area with no point inside it and smaller than it is drawn as
-        // well: its box meets the area.
+        // well: its box meets the area. A point inside the area means the box meets it too, so
+        // the box test stands for IsPtinRegion here.
         const TMyRect box = GetShapesLTRBinZoom(s);
         const bool boxMeets = s->GetPointsCount() > 0 && box.Left <= ARect.Right &&
                               box.Right >= ARect.Left && box.Top <= ARect.Bottom &&
                               box.Bottom >= ARect.Top;
-        if (IsShapeBigthanRegion(ARect, s) || IsPtinRegion(ARect, s) || boxMeets)
+        if (boxMeets || IsShapeBigthanRegion(ARect, s))
             WillDrawShapesNo.push_back(uint32_t(s->ShapeNo));
     }
     // The canvas moves over the area instead of the shapes moving: no stored point changes.
