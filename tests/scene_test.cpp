@@ -211,3 +211,16 @@ TEST_F(DocumentTest, APaintThatThrowsDoesNotBlockLaterPaints)
     EXPECT_TRUE(Doc->PaintPending());
     EXPECT_EQ(At(*Doc, 20, 7), clSilver);
 }
+
+TEST_F(DocumentTest, HugeZoomKeepsTheSurfaceBounded)
+{
+    const int32_t id = AddRect(1, 1, 2, 2);
+    Doc->GetShapeByID(id)->Brush().SetColor(clBlue);
+    Doc->SetZoom(1000); // the control becomes far larger than any screen
+    EXPECT_GT(Doc->Width(), 100000);
+    Doc->Repaint();
+    EXPECT_LE(Doc->Surface().width(), TGraphicControl::MaxSurfaceSide);
+    EXPECT_LE(Doc->Surface().height(), TGraphicControl::MaxSurfaceSide);
+    EXPECT_EQ(Doc->Canvas().Pixels(1, 1), clWhite);
+    EXPECT_EQ(Doc->Canvas().Pixels(2010, 2010), clBlue); // the square now spans 1000..3000
+}

@@ -93,7 +93,7 @@ public:
     void SetShowHint(bool value);
 
     // Largest surface side, in pixels, allocated for a control without clipping parents.
-    static constexpr int MaxSurfaceSide = 8192;
+    static constexpr int MaxSurfaceSide = 4096; // larger than any screen side in use
 
 protected:
     // Handlers the component overrides: the old toolkit's notifications.
