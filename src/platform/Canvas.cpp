@@ -344,14 +344,8 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 void TCanvas::Polygon(const TArrPoint& points)
 {
     if (InPath()) {
-        if (points.size() >= 2) {
-            std::vector<QPointF> figure(points.size());
-            std::vector<uint8_t> types(points.size(), PT_LINETO);
-            for (size_t i = 0; i < points.size(); ++i)
-                figure[i] = QPointF(points[i].X, points[i].Y);
-            types[0] = PT_MOVETO;
-            AddFigure(figure, types, true);
-        }
+        if (points.size() >= 2)
+            AddPolyFigure(points, true);
         return;
     }
     if (points.empty())
@@ -367,12 +361,7 @@ void TCanvas::Polyline(const TArrPoint& points)
     if (points.size() < 2)
         return;
     if (InPath()) {
-        std::vector<QPointF> figure(points.size());
-        std::vector<uint8_t> types(points.size(), PT_LINETO);
-        for (size_t i = 0; i < points.size(); ++i)
-            figure[i] = QPointF(points[i].X, points[i].Y);
-        types[0] = PT_MOVETO;
-        AddFigure(figure, types, false);
+        AddPolyFigure(points, false);
         return;
     }
     const QPolygon poly = ToQPolygon(points);

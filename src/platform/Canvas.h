@@ -259,6 +259,10 @@ private:
     void EndFigure();
     void AddFigure(const std::vector<QPointF>& points, const std::vector<uint8_t>& types,
                    bool closed);
+    // Records a polyline (open) or polygon (closed) figure into the path.
+    void AddPolyFigure(const TArrPoint& points, bool closed);
+    // The painter set up to fill with `brush` in copy mode, or nullptr when nothing would show.
+    QPainter* BrushPainter(const TBrush& brush);
     void AddLineTo(int32_t x, int32_t y);
     void AddRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void AddEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

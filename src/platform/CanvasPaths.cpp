@@ -264,6 +264,18 @@ void TCanvas::CloseFigure()
     e.FigureOpen = false;
 }
 
+void TCanvas::AddPolyFigure(const TArrPoint& points, bool closed)
+{
+    if (points.empty())
+        return;
+    std::vector<QPointF> figure(points.size());
+    std::vector<uint8_t> types(points.size(), PT_LINETO);
+    for (size_t i = 0; i < points.size(); ++i)
+        figure[i] = QPointF(points[i].X, points[i].Y);
+    types[0] = PT_MOVETO;
+    AddFigure(figure, types, closed);
+}
+
 void TCanvas::AddFigure(const std::vector<QPointF>& points, const std::vector<uint8_t>& types,
                         bool closed)
 {
@@ -466,41 +478,49 @@ void TCanvas::PolyBezier(const TArrPoint& points)
 
 // ---- Regions and clipping ----------------------------------------------------------------------
 
-void TCanvas::FillRgn(const TRegion& region, const TBrush& brush)
+QPainter* TCanvas::BrushPainter(const TBrush& brush)
 {
-    if (region.Empty() || !FDevice)
-        return;
+    if (!FDevice)
+        return nullptr;
     const QBrush qbrush = ToQBrush(brush);
     if (qbrush.style() == Qt::NoBrush)
-        return;
+        return nullptr;
     QPainter& p = Painter();
     if (!p.isActive())
+        return nullptr;
+    // Fills use the brush only and are not affected by the pen mode.
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(Qt::NoPen);
+    p.setBrush(qbrush);
+    return &p;
+}
+
+void TCanvas::FillRgn(const TRegion& region, const TBrush& brush)
+{
+    if (region.Empty())
+        return;
+    QPainter* p = BrushPainter(brush);
+    if (!p)
         return;
     // Only the part on the device is worth filling.
     const QRect device(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height());
     const QRegion part = region.Region().intersected(device);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QBrush qbrush = p->brush();
     for (const QRect& r : part)
-        p.fillRect(r, qbrush);
+        p->fillRect(r, qbrush);
 }
 
 void TCanvas::FillPolygon(const TArrPoint& points, const TBrush& brush, TPolyFillMode mode)
 {
-    if (points.size() < 3 || !FDevice)
+    if (points.size() < 3)
         return;
-    const QBrush qbrush = ToQBrush(brush);
-    if (qbrush.style() == Qt::NoBrush)
-        return;
-    QPainter& p = Painter();
-    if (!p.isActive())
+    QPainter* p = BrushPainter(brush);
+    if (!p)
         return;
     QPolygon poly(int(points.size()));
     for (size_t i = 0; i < points.size(); ++i)
         poly.setPoint(int(i), points[i].X, points[i].Y);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(Qt::NoPen);
-    p.setBrush(qbrush);
-    p.drawPolygon(poly, mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    p->drawPolygon(poly, mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void TCanvas::SelectClipRgn(const TRegion* region)

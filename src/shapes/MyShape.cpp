@@ -651,15 +651,22 @@ void TMyShape::DoFontChange()
 
 // ---- Properties with effects -------------------------------------------------------------------
 
+void TMyShape::GradientChanged(bool MirrorPattern)
+{
+    DrawGradient();
+    if (MirrorPattern)
+        FlipBitmap(GradBmp, FIsFlipHorz, FIsFlipVert);
+    DoPenBrushChange();
+    if (FOwner)
+        FOwner->Invalidate();
+}
+
 void TMyShape::SetColorBegin(TColor Value)
 {
     if (Value == FColorBegin)
         return;
     FColorBegin = Value;
-    DrawGradient();
-    DoPenBrushChange();
-    if (FOwner)
-        FOwner->Invalidate();
+    GradientChanged(false);
 }
 
 void TMyShape::SetColorEnd(TColor Value)
@@ -667,10 +674,7 @@ void TMyShape::SetColorEnd(TColor Value)
     if (Value == FColorEnd)
         return;
     FColorEnd = Value;
-    DrawGradient();
-    DoPenBrushChange();
-    if (FOwner)
-        FOwner->Invalidate();
+    GradientChanged(false);
 }
 
 void TMyShape::SetGradientStyle(TGradientStyle Value)
@@ -678,12 +682,8 @@ void TMyShape::SetGradientStyle(TGradientStyle Value)
     if (Value == FGradientStyle)
         return;
     FGradientStyle = Value;
-    DoPenBrushChange();
-    // Rebuilding the pattern also mirrors it by the flip flags.
-    DrawGradient();
-    FlipBitmap(GradBmp, FIsFlipHorz, FIsFlipVert);
-    if (FOwner)
-        FOwner->Invalidate();
+    // A new style's pattern is also mirrored by the flip flags.
+    GradientChanged(true);
 }
 
 void TMyShape::SetLocked(bool Value)

@@ -247,6 +247,9 @@ public:
 protected:
     // The owner's zoom (1 without an owner or for a zoom that cannot divide).
     double Zoom() const;
+    // After a gradient setting changed: rebuild the pattern (mirrored by the flip flags when asked),
+    // pass the settings to the children, repaint.
+    void GradientChanged(bool MirrorPattern);
     // Raw writes for loading, undo and copying: no rotation, no mirroring.
     void CopyBaseFields(const TMyShape& Source, bool WithRelations);
 
