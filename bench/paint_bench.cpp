@@ -19,7 +19,7 @@
 
 #include "document/VeVAV.h"
 #include "platform/Round.h"
-#include "render/PaintPrimitives.h"
+#include "paint/PaintPrimitives.h"
 
 using namespace vevav;
 

@@ -9,9 +9,9 @@
 #include "DocumentFixture.h"
 #include "platform/Bitmap.h"
 #include "platform/Round.h"
-#include "render/BitmapTransforms.h"
-#include "render/Gradient.h"
-#include "render/PaintPrimitives.h"
+#include "paint/BitmapTransforms.h"
+#include "paint/Gradient.h"
+#include "paint/PaintPrimitives.h"
 #include "shapes/AngleMath.h"
 #include "shapes/RectangleFamily.h"
 

@@ -18,7 +18,7 @@
 #include "platform/Bitmap.h"
 #include "platform/GraphicControl.h"
 #include "platform/Graphics.h"
-#include "render/GridObject.h"
+#include "document/GridObject.h"
 #include "shapes/MyShape.h"
 #include "shapes/ShapeTypes.h"
 #include "shapes/UserData.h"

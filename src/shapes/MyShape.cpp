@@ -10,7 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Round.h"
 #include "platform/Services.h"
-#include "render/BitmapTransforms.h"
+#include "paint/BitmapTransforms.h"
 #include "shapes/AngleMath.h"
 
 namespace vevav {

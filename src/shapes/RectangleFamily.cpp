@@ -8,7 +8,7 @@
 #include "geometry/Units.h"
 #include "platform/Region.h"
 #include "platform/Round.h"
-#include "render/PaintPrimitives.h"
+#include "paint/PaintPrimitives.h"
 
 namespace vevav {
 

@@ -1,4 +1,4 @@
-#include "render/PaintPrimitives.h"
+#include "paint/PaintPrimitives.h"
 
 #include <cmath>
 #include <numbers>

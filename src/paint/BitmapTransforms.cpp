@@ -1,4 +1,4 @@
-#include "render/BitmapTransforms.h"
+#include "paint/BitmapTransforms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "document/VeVAV.h"
 #include "platform/Round.h"
 #include "platform/ScopedFlag.h"
-#include "render/PaintPrimitives.h"
+#include "paint/PaintPrimitives.h"
 
 namespace vevav {
 

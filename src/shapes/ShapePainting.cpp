@@ -10,9 +10,9 @@
 #include "geometry/Geometry.h"
 #include "platform/Region.h"
 #include "platform/Round.h"
-#include "render/BitmapTransforms.h"
-#include "render/Gradient.h"
-#include "render/PaintPrimitives.h"
+#include "paint/BitmapTransforms.h"
+#include "paint/Gradient.h"
+#include "paint/PaintPrimitives.h"
 #include "shapes/LineFamily.h"
 #include "shapes/MyShape.h"
 

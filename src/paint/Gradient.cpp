@@ -1,4 +1,4 @@
-#include "render/Gradient.h"
+#include "paint/Gradient.h"
 
 #include <cmath>
 #include <cstdlib>
