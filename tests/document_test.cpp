@@ -489,3 +489,59 @@ TEST_F(DocumentTest, UndoHistoryKeepsOnlyTheNewestSteps)
     AddRect(90, 0);
     EXPECT_TRUE(Doc->UndoRedoShapes.empty());
 }
+
+TEST_F(DocumentTest, ChangingASavedCopyLeavesTheDocumentAlone)
+{
+    AddRect(0, 0);
+    AddRect(30, 0);
+    TMyShape* group = Doc->CreateAddShapeByName(QStringLiteral("TMyGroup"));
+    group->ThePoints = {{0, 0}, {50, 0}, {50, 10}, {0, 10}};
+    GroupByHand(group, {Doc->MyShapes[0], Doc->MyShapes[1]});
+    ASSERT_EQ(Doc->CheckIntegrity(), QString());
+    Doc->PushtoUndoRedoShapeList({group}, QStringLiteral("ACT_CHANGE"));
+    // Two steps of one added rectangle each, then the group with both members.
+    ASSERT_EQ(Doc->UndoRedoShapes.size(), 5u);
+
+    struct Snapshot {
+        TArrMyPoint points;
+        TColor pen, brush;
+        QString font;
+        bool locked;
+        TGradientStyle gradient;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto snapshot = [&] {
+        std::vector<Snapshot> shots;
+        for (TMyShape* s : Doc->MyShapes)
+            shots.push_back({s->ThePoints, s->Pen().Color(), s->Brush().Color(), s->Font().Name(),
+                             s->Locked(), s->GradientStyle()});
+        return shots;
+    };
+    const auto before = snapshot();
+
+    // The copies carry the relation numbers of the shapes they were made from.
+    TMyShape* groupCopy = Doc->UndoRedoShapes[2].SavedShape.get();
+    TMyShape* memberCopy = Doc->UndoRedoShapes[3].SavedShape.get();
+    ASSERT_EQ(groupCopy->ChildShapesNo, group->ChildShapesNo);
+    ASSERT_EQ(memberCopy->ParentShapeNo, group->ShapeNo);
+    groupCopy->Pen().SetColor(clRed);
+    groupCopy->Brush().SetColor(clBlue);
+    groupCopy->Font().SetName(QStringLiteral("Courier"));
+    groupCopy->SetGradientStyle(TGradientStyle::gsDiamond);
+    groupCopy->SetLocked(true);
+    groupCopy->SetLocked(false);
+    groupCopy->SetAngle(1.0f);
+    groupCopy->FlipHoriz();
+    groupCopy->FlipVert();
+    memberCopy->SetAngle(0.5f);
+    memberCopy->FlipHoriz();
+    memberCopy->SetLocked(true);
+
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+    // The copies themselves did change, each about its own centre.
+    EXPECT_EQ(groupCopy->Pen().Color(), clRed);
+    EXPECT_NEAR(groupCopy->GetCenterPoint().X, 25, 1e-3);
+    EXPECT_TRUE(memberCopy->Locked());
+    EXPECT_NE(memberCopy->ThePoints, Doc->MyShapes[0]->ThePoints);
+}

@@ -12,6 +12,7 @@
 #include "paint/BitmapTransforms.h"
 #include "paint/Gradient.h"
 #include "paint/PaintPrimitives.h"
+#include "shapes/ShapeGlyphs.h"
 #include "shapes/AngleMath.h"
 #include "shapes/RectangleFamily.h"
 

@@ -1,10 +1,9 @@
 #include "connectors/LinkShapes.h"
 
-#include "document/VeVAV.h"
 
 namespace vevav {
 
-TMyLinkLine::TMyLinkLine(TVeVAV* AOwner) : TMyLine(AOwner)
+TMyLinkLine::TMyLinkLine(TShapeHost* AOwner) : TMyLine(AOwner)
 {
     if (AOwner)
         FLinkLineDrawStyle = AOwner->LinkLineDrawStyle();
@@ -15,7 +14,7 @@ void TMyLinkLine::Assign(const TMyShape& Source)
     TMyLine::Assign(Source);
     if (&Source == this)
         return;
-    if (const auto* Link = dynamic_cast<const TMyLinkLine*>(&Source)) {
+    if (const auto* Link = ShapeAs<TMyLinkLine>(&Source)) {
         FStartSpNo = Link->FStartSpNo;
         FEndSpNo = Link->FEndSpNo;
         FStartSpPtId = Link->FStartSpPtId;

@@ -10,8 +10,9 @@ namespace vevav {
 class TMyLinkLine : public TMyLine {
 public:
     // The draw style comes from the owner.
-    explicit TMyLinkLine(TVeVAV* AOwner);
-    QString ClassName() const override { return QStringLiteral("TMyLinkLine"); }
+    explicit TMyLinkLine(TShapeHost* AOwner);
+    static constexpr TShapeKind StaticKind = TShapeKind::LinkLine;
+    TShapeKind Kind() const override { return StaticKind; }
     // Copies the attachments and the draw style as well.
     void Assign(const TMyShape& Source) override;
 
@@ -47,7 +48,8 @@ protected:
 class TMyLinkPoint : public TMyRectangle {
 public:
     using TMyRectangle::TMyRectangle;
-    QString ClassName() const override { return QStringLiteral("TMyLinkPoint"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::LinkPoint;
+    TShapeKind Kind() const override { return StaticKind; }
     // Only while the shape has no points: the four corners of the marker around Apoint.
     void AddPointByMouse(const TPoint& Apoint) override;
 
@@ -62,7 +64,8 @@ protected:
 class TMyLineLinkLine : public TMyLinkPoint {
 public:
     using TMyLinkPoint::TMyLinkPoint;
-    QString ClassName() const override { return QStringLiteral("TMyLineLinkLine"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::LineLinkLine;
+    TShapeKind Kind() const override { return StaticKind; }
     void AddPointByMouse(const TPoint& Apoint) override;
 };
 

@@ -1,23 +1,13 @@
 #pragma once
-// Enumerations of the component: drawing tools, action states, grid and background modes, block
-// import modes. Ordinals are stored in files or passed by hosts: keep the order.
+// Enumerations of the component: grid and background modes, block import modes (the drawing
+// tools and action states are in shapes/ActionTypes.h). Ordinals are stored in files or passed
+// by hosts: keep the order.
 
 #include <cstdint>
 
+#include "shapes/ActionTypes.h"
+
 namespace vevav {
-
-enum class TDrawTool : uint8_t {
-    SpLinkLine, SpSelecting, SpRotateSelecting, SpLine, SpRuleLine, SpPolyLine, SpRectangle,
-    SpLinkPoint, SpLineLinkLine, SpEllipse, SpText, SpImage, SpPolygon, SpPolyBezier, SpElliArc,
-    SpClose, SpPolylinePolygonPointRemoving, SpPolylinePolygonPointAdding, SpDragWhole, SpBrowse,
-    SpFreeLine, SpBLine
-};
-
-enum class TActionTools : uint8_t {
-    dtClose, dtDrawing, dtSelecting, dtRotateSelecting, dtResizing, dtDragging,
-    dtDraggingTextoutPoint, dtRotating, dtPolylinePolygonPointRemoving,
-    dtPolylinePolygonPointAdding, dtDragWhole, dtBrowse
-};
 
 enum class TGridType : uint8_t { gPixel, gLine, gNone };
 

@@ -7,25 +7,16 @@ namespace vevav {
 
 int32_t TVeVAV::NewLayer(const QString& ALayerName, bool aVisible)
 {
-    // Drawing files store the layer count in one byte.
-    if (MyLayers.size() >= 255)
-        return -1;
-    for (const LayerRec& layer : MyLayers)
-        if (layer.LayerName == ALayerName)
-            return -1;
-    const LayerRec layer{ALayerName, NextLayerId, aVisible};
-    MyLayers.push_back(layer);
-    FCurrentLayerId = layer.LayerId;
-    if (OnNewLayer)
-        OnNewLayer(layer.LayerId, layer.LayerName, layer.Visible);
-    ++NextLayerId;
-    return layer.LayerId;
+    return FLayers.Add(ALayerName, aVisible, [this](const LayerRec& layer) {
+        if (OnNewLayer)
+            OnNewLayer(layer.LayerId, layer.LayerName, layer.Visible);
+    });
 }
 
 bool TVeVAV::DeleteLayerByID(int32_t ALayerID)
 {
     RemoveAllWorkingShapes();
-    FWorkingShape = nullptr;
+    FInteraction.WorkingShape = nullptr;
     const int32_t index = GetLayerNoById(ALayerID);
     if (index < 0)
         return false;
@@ -41,11 +32,11 @@ bool TVeVAV::DeleteLayerByID(int32_t ALayerID)
     for (int32_t id : ids)
         result = DeleteShapeById(id, true);
     if (result) {
-        const LayerRec removed = MyLayers[size_t(index)];
-        MyLayers.erase(MyLayers.begin() + index);
-        if (OnDeleteLayer)
+        // The deletions above may have changed the list (an OnShapeDeleted handler can): find
+        // the layer again.
+        const LayerRec removed = FLayers.RemoveAt(GetLayerNoById(ALayerID));
+        if (OnDeleteLayer && removed.LayerId >= 0)
             OnDeleteLayer(removed.LayerId, removed.LayerName, removed.Visible);
-        FCurrentLayerId = MyLayers.empty() ? -1 : MyLayers.front().LayerId;
     }
     Invalidate();
     return result;
@@ -66,8 +57,8 @@ bool TVeVAV::DeleteAllLayers()
     for (int32_t id : ids)
         result = DeleteLayerByID(id);
     if (result) {
-        FCurrentLayerId = -1;
-        NextLayerId = 0;
+        FLayers.CurrentLayerId = -1;
+        FLayers.NextLayerId = 0;
     }
     return result;
 }
@@ -79,16 +70,13 @@ bool TVeVAV::MergeLayers(int32_t LayerId1, int32_t LayerId2)
     for (TMyShape* s : MyShapes)
         if (s->LayerId == LayerId2)
             s->LayerId = LayerId1;
-    FCurrentLayerId = LayerId1;
+    FLayers.CurrentLayerId = LayerId1;
     return DeleteLayerByID(LayerId2);
 }
 
 int32_t TVeVAV::GetLayerIdByName(const QString& ALayerName) const
 {
-    for (auto it = MyLayers.rbegin(); it != MyLayers.rend(); ++it)
-        if (it->LayerName == ALayerName)
-            return it->LayerId;
-    return -1;
+    return FLayers.IdOfName(ALayerName);
 }
 
 int32_t TVeVAV::GetLayerIdByNo(int32_t ALayerNo) const
@@ -106,10 +94,7 @@ QString TVeVAV::GetLayerNameByID(int32_t ALayerID) const
 
 int32_t TVeVAV::GetLayerNoById(int32_t ALayerID) const
 {
-    for (int32_t i = int32_t(MyLayers.size()) - 1; i >= 0; --i)
-        if (MyLayers[size_t(i)].LayerId == ALayerID)
-            return i;
-    return -1;
+    return FLayers.IndexOfId(ALayerID);
 }
 
 uint8_t TVeVAV::GetLayerNoByName(const QString& ALayerName) const
@@ -125,16 +110,13 @@ int32_t TVeVAV::GetMaxLayerId() const
 
 bool TVeVAV::IsVisibleLayerByID(int32_t LayerId) const
 {
-    for (const LayerRec& layer : MyLayers)
-        if (layer.LayerId == LayerId)
-            return layer.Visible;
-    return false;
+    return FLayers.IsVisible(LayerId);
 }
 
 TArrMyShape TVeVAV::GetShapesByLayerId(int32_t LayerId) const
 {
     TArrMyShape shapes;
-    if (FCurrentLayerId == -1)
+    if (FLayers.CurrentLayerId == -1)
         return shapes;
     for (TMyShape* s : MyShapes)
         if (s->LayerId == LayerId && !s->HasParentShape())
@@ -154,37 +136,29 @@ void TVeVAV::SetCurrentLayerId(int32_t Value)
 {
     if (GetLayerNoById(Value) < 0)
         return;
-    FCurrentLayerId = Value;
+    FLayers.CurrentLayerId = Value;
     RemoveAllWorkingShapes();
 }
 
 void TVeVAV::SetLayerNameByID(const QString& NewLayerName, int32_t ALayerID)
 {
-    for (LayerRec& layer : MyLayers)
-        if (layer.LayerId == ALayerID)
-            layer.LayerName = NewLayerName;
+    FLayers.RenameById(ALayerID, NewLayerName);
 }
 
 void TVeVAV::SetLayerNameByName(const QString& NewLayerName, const QString& OldLayerName)
 {
-    for (LayerRec& layer : MyLayers)
-        if (layer.LayerName == OldLayerName)
-            layer.LayerName = NewLayerName;
+    FLayers.RenameByName(OldLayerName, NewLayerName);
 }
 
 void TVeVAV::VisibleLayerByID(int32_t ALayerID)
 {
-    for (LayerRec& layer : MyLayers)
-        if (layer.LayerId == ALayerID)
-            layer.Visible = true;
+    FLayers.SetVisible(ALayerID, true);
     Invalidate();
 }
 
 void TVeVAV::InVisibleLayerByID(int32_t ALayerID)
 {
-    for (LayerRec& layer : MyLayers)
-        if (layer.LayerId == ALayerID)
-            layer.Visible = false;
+    FLayers.SetVisible(ALayerID, false);
     Invalidate();
 }
 
@@ -200,14 +174,13 @@ void TVeVAV::InVisibleLayerByName(const QString& ALayerName)
 
 void TVeVAV::VisibleAllLayer()
 {
-    for (LayerRec& layer : MyLayers)
-        layer.Visible = true;
+    FLayers.SetAllVisible();
     Invalidate();
 }
 
 void TVeVAV::SelectAllShapesByLayerId(int32_t ALayerID)
 {
-    if (FCurrentLayerId == -1)
+    if (FLayers.CurrentLayerId == -1)
         return;
     for (TMyShape* s : GetShapesByLayerId(ALayerID))
         AddWorkingShapes(s);

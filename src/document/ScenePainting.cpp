@@ -10,7 +10,7 @@
 #include "document/VeVAV.h"
 #include "platform/Round.h"
 #include "platform/ScopedFlag.h"
-#include "paint/PaintPrimitives.h"
+#include "shapes/ShapeGlyphs.h"
 
 namespace vevav {
 

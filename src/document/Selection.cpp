@@ -53,7 +53,7 @@ void TVeVAV::RotateChangeValueforShapes(TMyShape* AShape, const TMyPoint& ACp, d
 
 void TVeVAV::LockUnLockforShapes(TMyShape* AShape, bool ALocked)
 {
-    ForShapeAndDescendants(*this, AShape, [&](TMyShape* s) { s->FLocked = ALocked; });
+    ForShapeAndDescendants(*this, AShape, [&](TMyShape* s) { s->SetLockedField(ALocked); });
 }
 
 TMyRect TVeVAV::GetShapesLTRB(const TArrMyShape& AShapes) const

@@ -23,7 +23,7 @@ namespace vevav {
 namespace {
 
 template <class TShape>
-std::unique_ptr<TMyShape> MakeShape(TVeVAV* owner)
+std::unique_ptr<TMyShape> MakeShape(TShapeHost* owner)
 {
     return std::make_unique<TShape>(owner);
 }
@@ -84,9 +84,8 @@ bool TVeVAV::AddShape(std::unique_ptr<TMyShape>& AShape, bool UseOldLayerId, boo
         return false;
     }
     if (!UseOldLayerId)
-        AShape->LayerId = FCurrentLayerId;
-    MyShapes.push_back(AShape.get());
-    FOwned.push_back(std::move(AShape));
+        AShape->LayerId = FLayers.CurrentLayerId;
+    FShapes.Insert(GetShapesCount(), std::move(AShape));
     if (!UseOldShapeId)
         ++NextShapeId;
     return true;
@@ -135,7 +134,7 @@ int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const Q
         shape->AddPointByMouse(MyPtToPt(points.front()));
 
     shape->SetName(TheName); // raises for a name that is not an identifier
-    FWorkingShape = shape.get();
+    FInteraction.WorkingShape = shape.get();
     shape->ShapeId = NextShapeId;
     shape->ShapeNo = GetShapesCount();
     shape->SetAngle(float(TheAngle));
@@ -145,7 +144,7 @@ int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const Q
     TMyShape* added = shape.get();
     if (!AddShape(shape, false, false)) {
         // The shape was never added: nothing may keep pointing at it.
-        FWorkingShape = nullptr;
+        FInteraction.WorkingShape = nullptr;
         return -1;
     }
     return AnnounceAddedShape(added, Repaint);
@@ -209,7 +208,7 @@ int32_t TVeVAV::AddImageShapeByCode(const QString& TheName, const TPoint& LeftTo
 
 std::unique_ptr<TMyShape> TVeVAV::CreateShapeByName(const QString& MyShapeName, TVeVAV* TheParent)
 {
-    using TFactory = std::unique_ptr<TMyShape> (*)(TVeVAV*);
+    using TFactory = std::unique_ptr<TMyShape> (*)(TShapeHost*);
     struct TClassEntry {
         const char* Name;
         TFactory Create;
@@ -275,13 +274,6 @@ TMyShape* TVeVAV::GetShapeByName(const QString& AName) const
     return nullptr;
 }
 
-TMyShape* TVeVAV::GetShapeByNo(int32_t AShapeNo) const
-{
-    if (AShapeNo < 0 || AShapeNo >= GetShapesCount())
-        return nullptr;
-    return MyShapes[size_t(AShapeNo)];
-}
-
 int32_t TVeVAV::GetShapeNoById(uint32_t AShapeId) const
 {
     for (int32_t i = GetShapesCount() - 1; i >= 0; --i) {
@@ -338,7 +330,7 @@ void TVeVAV::RenameShapeName(const QString& OldName, const QString& NewName)
 bool TVeVAV::SetMyImage(int32_t ShapeId, const TBitmap& ABitmap)
 {
     TMyShape* shape = GetShapeByID(ShapeId);
-    if (!shape || shape->ClassName() != QLatin1String("TMyImage"))
+    if (!shape || !shape->IsExactly(TShapeKind::Image))
         return false;
     try {
         static_cast<TMyImage*>(shape)->SetBitmap(ABitmap);
@@ -351,60 +343,10 @@ bool TVeVAV::SetMyImage(int32_t ShapeId, const TBitmap& ABitmap)
 
 // ---- Deleting ----------------------------------------------------------------------------------
 
-void TVeVAV::RemapShapeNumbers(const std::function<int32_t(int32_t)>& map)
-{
-    auto remapList = [&](TMyShapeNo& list) {
-        TMyShapeNo kept;
-        kept.reserve(list.size());
-        for (uint32_t no : list) {
-            const int32_t next = map(int32_t(no));
-            if (next >= 0)
-                kept.push_back(uint32_t(next));
-        }
-        list.swap(kept);
-    };
-    for (TMyShape* s : MyShapes) {
-        if (s->ParentShapeNo >= 0)
-            s->ParentShapeNo = map(s->ParentShapeNo);
-        remapList(s->ChildShapesNo);
-        remapList(s->LinkShapesNo);
-        if (auto* line = dynamic_cast<TMyLinkLine*>(s)) {
-            if (line->StartSpNo() >= 0) {
-                const int32_t next = map(line->StartSpNo());
-                line->SetStartSpNo(next);
-                if (next < 0)
-                    line->SetStartSpPtId(-1);
-            }
-            if (line->EndSpNo() >= 0) {
-                const int32_t next = map(line->EndSpNo());
-                line->SetEndSpNo(next);
-                if (next < 0)
-                    line->SetEndSpPtId(-1);
-            }
-        }
-    }
-}
-
-void TVeVAV::RemoveShapeAt(int32_t n)
-{
-    if (n < 0 || n >= GetShapesCount())
-        return;
-    TMyShape* removed = MyShapes[size_t(n)];
-    ForgetTransientShapes(removed);
-    // References to the removed shape are dropped (a child left behind by a locked group member
-    // loses its parent); references behind it move down by one.
-    RemapShapeNumbers([n](int32_t no) { return no < n ? no : no == n ? -1 : no - 1; });
-    MyShapes.erase(MyShapes.begin() + n);
-    std::unique_ptr<TMyShape> owned = std::move(FOwned[size_t(n)]);
-    FOwned.erase(FOwned.begin() + n);
-    for (int32_t i = n; i < GetShapesCount(); ++i)
-        MyShapes[size_t(i)]->ShapeNo = i;
-}
-
 void TVeVAV::DetachLinks(TMyShape* AShape)
 {
     for (uint32_t no : AShape->LinkShapesNo) {
-        auto* line = dynamic_cast<TMyLinkLine*>(GetShapeByNo(int32_t(no)));
+        auto* line = ShapeAs<TMyLinkLine>(GetShapeByNo(int32_t(no)));
         if (!line)
             continue;
         if (line->StartSpNo() == AShape->ShapeNo) {
@@ -416,7 +358,7 @@ void TVeVAV::DetachLinks(TMyShape* AShape)
             line->SetEndSpPtId(-1);
         }
     }
-    if (auto* line = dynamic_cast<TMyLinkLine*>(AShape)) {
+    if (auto* line = ShapeAs<TMyLinkLine>(AShape)) {
         for (int32_t end : {line->StartSpNo(), line->EndSpNo()}) {
             if (TMyShape* target = GetShapeByNo(end)) {
                 auto& list = target->LinkShapesNo;
@@ -426,7 +368,7 @@ void TVeVAV::DetachLinks(TMyShape* AShape)
     }
 }
 
-void TVeVAV::CollectForDelete(TMyShape* AShape, std::vector<int32_t>& Ids)
+void TVeVAV::CollectForDelete(TMyShape* AShape, std::vector<int32_t>& ShapeNos)
 {
     // Depth first: children before their group. A damaged child list that loops is walked once.
     std::set<const TMyShape*> visiting;
@@ -438,7 +380,7 @@ void TVeVAV::CollectForDelete(TMyShape* AShape, std::vector<int32_t>& Ids)
                 visit(child);
         if (!s->Locked()) {
             DetachLinks(s);
-            Ids.push_back(s->ShapeId);
+            ShapeNos.push_back(s->ShapeNo);
         }
     };
     visit(AShape);
@@ -456,12 +398,12 @@ bool TVeVAV::DeleteShapeById(int32_t AShapeId, bool NeedSaved)
         OnShapeDeleted(shape);
     if (NeedSaved)
         PushtoUndoRedoShapeList({shape}, QStringLiteral("ACT_DELETE"));
-    std::vector<int32_t> ids;
-    CollectForDelete(shape, ids);
-    for (int32_t id : ids)
-        RemoveShapeAt(GetShapeNoById(uint32_t(id)));
+    std::vector<int32_t> nos;
+    CollectForDelete(shape, nos);
+    // One renumbering for the shape and all its descendants.
+    FShapes.ExtractMany(std::move(nos));
     RemoveAllWorkingShapes();
-    FWorkingShape = nullptr;
+    FInteraction.WorkingShape = nullptr;
     ChildWorkingShape = nullptr;
     return true;
 }
@@ -477,7 +419,7 @@ bool TVeVAV::DeleteSelectedShapes()
         for (TMyShape* s : WorkingShapes) {
             ids.push_back(s->ShapeId);
             saved.push_back(s);
-            if (s->ClassName() != QLatin1String("TMyLineLinkLine"))
+            if (!s->IsExactly(TShapeKind::LineLinkLine))
                 continue;
             // A link point on a connector takes the connectors attached to it along.
             for (uint32_t no : s->LinkShapesNo) {
@@ -506,27 +448,14 @@ void TVeVAV::DeleteAllShapes()
 {
     RemoveAllWorkingShapes();
     ChildWorkingShape = nullptr;
-    ForgetTransientShapes();
-    MyShapes.clear();
-    FOwned.clear();
+    FShapes.Clear(); // forgets every transient reference first
     NextShapeId = 0;
     Invalidate();
 }
 
 void TVeVAV::ForgetTransientShapes(const TMyShape* AShape)
 {
-    auto gone = [AShape](const TMyShape* s) { return !AShape || s == AShape; };
-    if (FWorkingShape && gone(FWorkingShape))
-        FWorkingShape = nullptr;
-    if (ChildWorkingShape && gone(ChildWorkingShape))
-        ChildWorkingShape = nullptr;
-    if (FSmallShape && gone(FSmallShape))
-        FSmallShape = nullptr;
-    if (mcHotLinkShape && gone(mcHotLinkShape)) {
-        mcHotLinkShape = nullptr;
-        mcHotLinkId = -1;
-    }
-    std::erase_if(WorkingShapes, gone);
+    FInteraction.Forget(AShape);
 }
 
 // ---- Integrity ---------------------------------------------------------------------------------
@@ -534,53 +463,11 @@ void TVeVAV::ForgetTransientShapes(const TMyShape* AShape)
 QString TVeVAV::CheckIntegrity() const
 {
     QStringList faults;
-    const int32_t count = GetShapesCount();
-    if (FOwned.size() != MyShapes.size())
-        faults << QStringLiteral("owned list and shape list differ in length");
-    for (int32_t i = 0; i < count; ++i) {
-        const TMyShape* s = MyShapes[size_t(i)];
-        if (i < int32_t(FOwned.size()) && FOwned[size_t(i)].get() != s)
-            faults << QStringLiteral("shape %1 is not the owned one").arg(i);
-        if (s->ShapeNo != i)
-            faults << QStringLiteral("shape %1 has ShapeNo %2").arg(i).arg(s->ShapeNo);
-        if (s->ParentShapeNo >= 0) {
-            const TMyShape* parent = GetShapeByNo(s->ParentShapeNo);
-            if (!parent)
-                faults << QStringLiteral("shape %1 has a missing parent %2").arg(i).arg(s->ParentShapeNo);
-            else if (std::count(parent->ChildShapesNo.begin(), parent->ChildShapesNo.end(),
-                                uint32_t(i)) != 1)
-                faults << QStringLiteral("parent %1 does not list child %2 once").arg(s->ParentShapeNo).arg(i);
-        } else if (s->ParentShapeNo != -1) {
-            faults << QStringLiteral("shape %1 has parent number %2").arg(i).arg(s->ParentShapeNo);
-        }
-        for (uint32_t c : s->ChildShapesNo) {
-            const TMyShape* child = GetShapeByNo(int32_t(c));
-            if (!child || child->ParentShapeNo != i)
-                faults << QStringLiteral("child %1 of %2 does not name it as parent").arg(c).arg(i);
-        }
-        for (uint32_t l : s->LinkShapesNo) {
-            const auto* line = dynamic_cast<const TMyLinkLine*>(GetShapeByNo(int32_t(l)));
-            if (!line || (line->StartSpNo() != i && line->EndSpNo() != i))
-                faults << QStringLiteral("linked line %1 of %2 is not attached to it").arg(l).arg(i);
-        }
-        if (const auto* line = dynamic_cast<const TMyLinkLine*>(s)) {
-            for (int32_t end : {line->StartSpNo(), line->EndSpNo()}) {
-                if (end < 0)
-                    continue;
-                const TMyShape* target = GetShapeByNo(end);
-                if (!target)
-                    faults << QStringLiteral("line %1 ends on missing shape %2").arg(i).arg(end);
-                else if (std::count(target->LinkShapesNo.begin(), target->LinkShapesNo.end(),
-                                    uint32_t(i)) != 1)
-                    faults << QStringLiteral("shape %1 does not list line %2 once").arg(end).arg(i);
-            }
-            if ((line->StartSpNo() < 0) != (line->StartSpPtId() < 0) ||
-                (line->EndSpNo() < 0) != (line->EndSpPtId() < 0))
-                faults << QStringLiteral("line %1 has a half-detached end").arg(i);
-        }
+    if (const QString list = FShapes.CheckIntegrity(); !list.isEmpty())
+        faults << list;
+    for (const TMyShape* s : MyShapes)
         if (s->ShapeId >= NextShapeId)
-            faults << QStringLiteral("shape %1 has identifier %2 beyond the next one").arg(i).arg(s->ShapeId);
-    }
+            faults << QStringLiteral("shape %1 has identifier %2 beyond the next one").arg(s->ShapeNo).arg(s->ShapeId);
     return faults.join(QLatin1Char('\n'));
 }
 

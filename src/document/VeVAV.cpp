@@ -9,10 +9,10 @@
 
 namespace vevav {
 
-TColor Global_ColorofHot = clLime;
-
 TVeVAV::TVeVAV(QWidget* AOwner) : TGraphicControl(AOwner)
 {
+    // Whatever leaves the shape list is forgotten by the selection and the mouse state first.
+    FShapes.OnLeave = [this](const TMyShape* AShape) { ForgetTransientShapes(AShape); };
     // Pen defaults for new shapes; join and end-cap types are the round ones.
     FPenStyleJoinType = TPenStyleJoinType::psjtROUND;
     FPenStyleEndCapType = TPenStyleEndCapType::psectROUND;
@@ -34,10 +34,9 @@ TVeVAV::TVeVAV(QWidget* AOwner) : TGraphicControl(AOwner)
 TVeVAV::~TVeVAV()
 {
     // Forget everything before the shapes go, so nothing refers to a freed shape meanwhile.
-    WorkingShapes.clear();
     ForgetTransientShapes();
-    MyShapes.clear();
-    FOwned.clear();
+    FShapes.OnLeave = nullptr;
+    FShapes.Clear();
     ClearAllUndoStuff();
     FUndoRedoSize = 0;
     MyLayers.clear();
@@ -150,11 +149,11 @@ void TVeVAV::SetShapeTool(TDrawTool Value)
     FShapeTool = Value;
     const TActionTools state = States[size_t(Value)];
     if (state == TActionTools::dtDrawing) {
-        FWorkingShape = nullptr;
+        FInteraction.WorkingShape = nullptr;
         mcHotLinkShape = nullptr;
         mcHotLinkId = -1;
     }
-    FActionTool = state;
+    FInteraction.ActionTool = state;
     Invalidate();
 }
 

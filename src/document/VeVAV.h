@@ -3,7 +3,10 @@
 // the selection, the undo history) and paints it on its control. Hosts drive it through the public
 // operations below and hear of changes through the On... events.
 //
-// Operations are declared here and defined in the folder of the subsystem they belong to.
+// Operations are declared here and defined in the folder of the subsystem they belong to. The
+// component's state lives in member objects of its own (the shape store, the layer list, the undo
+// history, the interaction state); the public fields below with the documented names refer into
+// them. Shapes see the component only through TShapeHost.
 
 #include <QString>
 #include <cstdint>
@@ -12,14 +15,19 @@
 #include <vector>
 
 #include "document/DocumentTypes.h"
+#include "document/GridObject.h"
+#include "document/LayerList.h"
+#include "document/ShapeStore.h"
 #include "geometry/MyTypes.h"
 #include "geometry/ViewTypes.h"
-#include "history/SavedShape.h"
+#include "history/UndoHistory.h"
+#include "interaction/InteractionState.h"
+#include "paint/PaintPrimitives.h"
 #include "platform/Bitmap.h"
 #include "platform/GraphicControl.h"
 #include "platform/Graphics.h"
-#include "document/GridObject.h"
 #include "shapes/MyShape.h"
+#include "shapes/ShapeHost.h"
 #include "shapes/ShapeTypes.h"
 #include "shapes/UserData.h"
 
@@ -29,19 +37,13 @@ namespace vevav {
 
 class TMyLinkLine;
 
-// Shapes referred to, not owned.
-using TArrMyShape = std::vector<TMyShape*>;
+class TVeVAV : public TGraphicControl, public TShapeHost {
+    // Declared first so that the public references below bind to constructed objects.
+    TShapeStore FShapes;
+    TLayerList FLayers;
+    TUndoHistory FUndo;
+    TInteractionState FInteraction;
 
-struct LayerRec {
-    QString LayerName;
-    int32_t LayerId = 0;
-    bool Visible = true;
-};
-
-// The handle colour shared by every component; replaced whenever a component's ColorOfHot is set.
-extern TColor Global_ColorofHot;
-
-class TVeVAV : public TGraphicControl {
 public:
     explicit TVeVAV(QWidget* AOwner = nullptr);
     ~TVeVAV() override;
@@ -55,20 +57,21 @@ public:
     std::function<void(TVeVAV* Sender)> OnPaint;
 
     // ---- Document state ------------------------------------------------------------------------
-    // Every shape, children of groups included, in drawing order; index == ShapeNo.
-    TArrMyShape MyShapes;
+    // Every shape, children of groups included, in drawing order; index == ShapeNo. Read it like
+    // an array of shape pointers; the component changes it.
+    const TShapeStore& MyShapes = FShapes;
     int32_t NextShapeId = 0;
     // The selection.
-    TArrMyShape WorkingShapes;
-    TMyShape* ChildWorkingShape = nullptr;
+    TArrMyShape& WorkingShapes = FInteraction.WorkingShapes;
+    TMyShape*& ChildWorkingShape = FInteraction.ChildWorkingShape;
     bool Global_Changed = false;
     bool IsLoading = false;
     // Hot-link highlight: the shape whose link point is highlighted and that point's index.
-    TMyShape* mcHotLinkShape = nullptr;
-    int32_t mcHotLinkId = -1;
+    TMyShape*& mcHotLinkShape = FInteraction.mcHotLinkShape;
+    int32_t& mcHotLinkId = FInteraction.mcHotLinkId;
 
-    TMyShape* WorkingShape() const { return FWorkingShape; }
-    TMyShape* SmallShape() const { return FSmallShape; }
+    TMyShape* WorkingShape() const { return FInteraction.WorkingShape; }
+    TMyShape* SmallShape() const { return FInteraction.SmallShape; }
     bool Processing() const { return FProcessing; }
 
     // ---- Adding shapes ---------------------------------------------------------------------------
@@ -104,9 +107,9 @@ public:
     int32_t GetShapesCount() const { return int32_t(MyShapes.size()); }
     TMyShape* GetShapeByID(int32_t ShapeId) const;
     TMyShape* GetShapeByName(const QString& AName) const;
-    TMyShape* GetShapeByNo(int32_t AShapeNo) const;
+    TMyShape* GetShapeByNo(int32_t AShapeNo) const override { return FShapes.At(AShapeNo); }
     int32_t GetShapeNoById(uint32_t AShapeId) const;
-    TMyShape* GetRootParentShape(TMyShape* AShape) const;
+    TMyShape* GetRootParentShape(TMyShape* AShape) const override;
     TMyShape* GetNextSingleorRootShape(int32_t FromThisShapeNo) const;
     TMyShape* GetPrevSingleorRootShape(int32_t FromThisShapeNo) const;
 
@@ -153,9 +156,10 @@ public:
 
     // ---- Group-wide transforms used by shapes ------------------------------------------------
     // Rotates the shape unless locked, and every child recursively, about ACp.
-    void RotateChangeValueforShapes(TMyShape* AShape, const TMyPoint& ACp, double dAngle);
+    void RotateChangeValueforShapes(TMyShape* AShape, const TMyPoint& ACp,
+                                    double dAngle) override;
     // Locks or unlocks the shape and all its descendants.
-    void LockUnLockforShapes(TMyShape* AShape, bool ALocked);
+    void LockUnLockforShapes(TMyShape* AShape, bool ALocked) override;
     // Smallest rectangle holding the stored points of all the shapes (document pixels; all zero
     // for none), and the same multiplied by the zoom.
     TMyRect GetShapesLTRB(const TArrMyShape& AShapes) const;
@@ -163,8 +167,8 @@ public:
     TMyRect GetShapesLTRBinZoom(const TMyShape* AShape) const;
 
     // ---- Layers ----------------------------------------------------------------------------------
-    std::vector<LayerRec> MyLayers;
-    int32_t NextLayerId = 0;
+    std::vector<LayerRec>& MyLayers = FLayers.Layers;
+    int32_t& NextLayerId = FLayers.NextLayerId;
     // Adds a layer and makes it current; returns its identifier, or -1 when the name exists or
     // 255 layers exist (files store the count in one byte).
     int32_t NewLayer(const QString& ALayerName, bool aVisible);
@@ -186,7 +190,7 @@ public:
     // Top-level shapes on the layer in drawing order; empty without a current layer.
     TArrMyShape GetShapesByLayerId(int32_t LayerId) const;
     int32_t GetShapesCountInALayer(int32_t ALayerID) const;
-    int32_t CurrentLayerId() const { return FCurrentLayerId; }
+    int32_t CurrentLayerId() const { return FLayers.CurrentLayerId; }
     // Accepted only for an existing layer; empties the selection.
     void SetCurrentLayerId(int32_t Value);
     void SetLayerNameByID(const QString& NewLayerName, int32_t ALayerID);
@@ -199,7 +203,8 @@ public:
     void SelectAllShapesByLayerId(int32_t ALayerID);
 
     // ---- Undo ------------------------------------------------------------------------------------
-    std::vector<TSavedShape> UndoRedoShapes;
+    // The records of the held steps, oldest first.
+    const std::vector<TSavedShape>& UndoRedoShapes = FUndo.Records();
     void PushtoUndoRedoShapeList(const std::vector<TMyShape*>& AShapes, const QString& Action);
     void ClearAllUndoStuff();
 
@@ -213,23 +218,24 @@ public:
     TPageStyle GetPageStyleByWH(int64_t w, int64_t H) const;
 
     // ---- Properties --------------------------------------------------------------------------
-    TActionTools ActionTool() const { return FActionTool; }
-    void SetActionTool(TActionTools Value) { FActionTool = Value; }
-    TArcMode ArcMode() const { return FArcMode; }
+    TActionTools ActionTool() const override { return FInteraction.ActionTool; }
+    void SetActionTool(TActionTools Value) { FInteraction.ActionTool = Value; }
+    TArcMode ArcMode() const override { return FArcMode; }
     void SetArcMode(TArcMode Value) { FArcMode = Value; }
-    int32_t ArrowAngle() const { return FArrowAngle; }
+    int32_t ArrowAngle() const override { return FArrowAngle; }
     void SetArrowAngle(int32_t Value);
-    uint8_t ArrowLength() const { return FArrowLength; }
+    uint8_t ArrowLength() const override { return FArrowLength; }
     void SetArrowLength(uint8_t Value);
-    uint8_t ArrowOffset() const { return FArrowOffset; }
+    uint8_t ArrowOffset() const override { return FArrowOffset; }
     void SetArrowOffset(uint8_t Value) { FArrowOffset = Value; }
-    TArrowStyle ArrowStyle() const { return FArrowStyle; }
+    TArrowStyle ArrowStyle() const override { return FArrowStyle; }
     void SetArrowStyle(TArrowStyle Value) { FArrowStyle = Value; }
     TBitmap& BkBitmap() { return FBkBitmap; }
     void SetBkBitmap(TBitmap* Value);
     TBkBitmapMode BkBitmapMode() const { return FBkBitmapMode; }
     void SetBkBitmapMode(TBkBitmapMode Value);
     TBrush& Brush() { return FBrush; }
+    const TBrush& Brush() const override { return FBrush; }
     void SetBrush(const TBrush& Value) { FBrush.Assign(Value); }
     TColor ColorOfBackGround() const { return FColorOfBackGround; }
     void SetColorOfBackGround(TColor Value);
@@ -241,20 +247,21 @@ public:
     void SetDisableTextInput(bool Value) { FDisableTextInput = Value; }
     QString DiskFileVersion() const { return FDiskFileVersion; }
     void SetDiskFileVersion(const QString& Value) { FDiskFileVersion = Value; }
-    bool DragEnable() const { return FDragEnable; }
+    bool DragEnable() const override { return FDragEnable; }
     void SetDragEnable(bool Value) { FDragEnable = Value; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
     bool DragTrace() const { return FDragTrace; }
     void SetDragTrace(bool Value) { FDragTrace = Value; }
     TFont& Font() { return FCADFont; }
+    const TFont& Font() const override { return FCADFont; }
     void SetFont(const TFont& Value) { FCADFont.Assign(Value); }
     TGridObject& GridOperation() { return FGridOperation; }
     // Copies colour, spacing, pen size, visibility and type (not GridInZoom).
     void SetGridOperation(const TGridObject& Value);
-    bool HotShow() const { return FHotShow; }
+    bool HotShow() const override { return FHotShow; }
     void SetHotShow(bool Value) { FHotShow = Value; }
-    uint8_t HotSize() const { return FHotSize; }
+    uint8_t HotSize() const override { return FHotSize; }
     void SetHotSize(uint8_t Value) { FHotSize = Value; }
     QLabel* LabelValue() const { return FLabelValue; }
     void SetLabelValue(QLabel* Value);
@@ -262,7 +269,7 @@ public:
     void SetLabelXY(QLabel* Value);
     bool LinklineAroundShape() const { return FLinklineAroundShape; }
     void SetLinklineAroundShape(bool Value) { FLinklineAroundShape = Value; }
-    TLinkLineDrawStyle LinkLineDrawStyle() const { return FLinkLineDrawStyle; }
+    TLinkLineDrawStyle LinkLineDrawStyle() const override { return FLinkLineDrawStyle; }
     void SetLinkLineDrawStyle(TLinkLineDrawStyle Value) { FLinkLineDrawStyle = Value; }
     bool LockBound() const { return FLockBound; }
     void SetLockBound(bool Value) { FLockBound = Value; }
@@ -298,10 +305,11 @@ public:
     TPageOrientation PageOrientation() const { return FPageOrientation; }
     void SetPageOrientation(TPageOrientation Value);
     TPen& Pen() { return FPen; }
+    const TPen& Pen() const override { return FPen; }
     void SetPen(const TPen& Value) { FPen.Assign(Value); }
-    TPenStyleJoinType PenStyleJoinType() const { return FPenStyleJoinType; }
+    TPenStyleJoinType PenStyleJoinType() const override { return FPenStyleJoinType; }
     void SetPenStyleJoinType(TPenStyleJoinType Value) { FPenStyleJoinType = Value; }
-    TPenStyleEndCapType PenStyleEndCapType() const { return FPenStyleEndCapType; }
+    TPenStyleEndCapType PenStyleEndCapType() const override { return FPenStyleEndCapType; }
     void SetPenStyleEndCapType(TPenStyleEndCapType Value) { FPenStyleEndCapType = Value; }
     double PreZoom() const { return FPreZoom; }
     void SetPreZoom(double Value);
@@ -317,19 +325,19 @@ public:
     void SetPrintABordertoTop(uint8_t Value) { FPrintABordertoTop = Value; }
     bool PrintBackground() const { return FPrintBackground; }
     void SetPrintBackground(bool Value) { FPrintBackground = Value; }
-    double Ratio() const { return FRatio; }
+    double Ratio() const override { return FRatio; }
     void SetRatio(double Value);
-    bool ResizeEnable() const { return FResizeEnable; }
+    bool ResizeEnable() const override { return FResizeEnable; }
     void SetResizeEnable(bool Value) { FResizeEnable = Value; }
     bool ReturnToSelecting() const { return FReturnToSelecting; }
     void SetReturnToSelecting(bool Value) { FReturnToSelecting = Value; }
-    bool RotateEnable() const { return FRotateEnable; }
+    bool RotateEnable() const override { return FRotateEnable; }
     void SetRotateEnable(bool Value) { FRotateEnable = Value; }
     int32_t RotateConstraintDegree() const { return FRotateConstraintDegree; }
     void SetRotateConstraintDegree(int32_t Value);
     TDrawTool ShapeTool() const { return FShapeTool; }
     void SetShapeTool(TDrawTool Value);
-    bool ShowHotLink() const { return FShowHotLink; }
+    bool ShowHotLink() const override { return FShowHotLink; }
     void SetShowHotLink(bool Value) { FShowHotLink = Value; }
     bool Snap() const { return FSnap; }
     void SetSnap(bool Value) { FSnap = Value; }
@@ -339,7 +347,7 @@ public:
     void SetSnapShape(bool Value) { FSnapShape = Value; }
     int32_t Tag() const { return FTag; }
     void SetTag(int32_t Value) { FTag = Value; }
-    TUnits TheUNIT() const { return FTheUNIT; }
+    TUnits TheUNIT() const override { return FTheUNIT; }
     void SetTheUNIT(TUnits Value);
     uint8_t UndoRedoSize() const { return FUndoRedoSize; }
     void SetUndoRedoSize(uint8_t Value);
@@ -347,12 +355,18 @@ public:
     // Copies the records of the given store.
     void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
     QString Version() const { return FVersion; }
-    TXYMode XYMode() const { return FXYMode; }
+    TXYMode XYMode() const override { return FXYMode; }
     void SetXYMode(TXYMode Value);
-    double Zoom() const { return FZoom; }
+    double Zoom() const override { return FZoom; }
     // Resizes the control to the page at the new zoom. Ignores zero, negative and non-finite
     // values (every mouse conversion divides by the zoom).
     void SetZoom(double Value);
+
+    // ---- The rest of the shape host --------------------------------------------------------------
+    int32_t ClientWidth() const override { return TGraphicControl::ClientWidth(); }
+    int32_t ClientHeight() const override { return TGraphicControl::ClientHeight(); }
+    bool DocumentLoading() const override { return IsLoading; }
+    void Invalidate() override { TGraphicControl::Invalidate(); }
 
 protected:
     void Paint() override;
@@ -363,15 +377,11 @@ private:
     void SizeControlToPage(bool Width, bool Height);
     // Clears every reference the component keeps to shapes outside the list.
     void ForgetTransientShapes(const TMyShape* AShape = nullptr);
-    // Removes the shape at index n, renumbering every reference behind it, and frees it.
-    void RemoveShapeAt(int32_t n);
-    // The one routine that renumbers every reference by shape number (parents, children, linked
-    // connectors, connector ends) through `map`: old number -> new number, or -1 when the shape
-    // is gone (the reference is then dropped). Negative references are never touched.
-    void RemapShapeNumbers(const std::function<int32_t(int32_t)>& map);
     // Detaches the connectors of a shape about to be deleted (and a connector from its shapes).
     void DetachLinks(TMyShape* AShape);
-    void CollectForDelete(TMyShape* AShape, std::vector<int32_t>& Ids);
+    // The numbers of the shape and its descendants that a deletion removes (locked ones stay),
+    // children before their group; their connectors are detached on the way.
+    void CollectForDelete(TMyShape* AShape, std::vector<int32_t>& ShapeNos);
     void SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
                              bool UngroupManner);
     void SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action);
@@ -381,14 +391,8 @@ private:
                                const TArrMyPoint& ThePoints, double TheAngle,
                                const QString& OnlyForText, bool Repaint);
 
-    std::vector<std::unique_ptr<TMyShape>> FOwned; // parallel to MyShapes
-    TMyShape* FWorkingShape = nullptr;
-    TMyShape* FSmallShape = nullptr;
     bool FProcessing = false;
-    int32_t FCurrentLayerId = 0;
 
-    TActionTools FActionTool = TActionTools::dtSelecting;
-    TActionTools FLastActionTool = TActionTools::dtClose;
     TArcMode FArcMode = TArcMode::amCircle;
     int32_t FArrowAngle = 10;
     uint8_t FArrowLength = 30;

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "paint/GradientStyle.h"
 #include "platform/Color.h"
-#include "shapes/ShapeTypes.h"
 
 namespace vevav {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Painting operations every shape shares: canvas presets, handle glyphs, lines, rotated text for
-// page heads and feet. Positions are canvas pixels at the current zoom.
+// Painting operations every shape shares: canvas presets for handles and previews, the link-point
+// cross, turned text. They know canvases, not shapes or the component. Positions are canvas pixels
+// at the current zoom.
 
 #include <QString>
 #include <cstdint>
@@ -11,10 +12,9 @@
 
 namespace vevav {
 
-class TMyShape;
+// The handle colour shared by every component; replaced whenever a component's ColorOfHot is set.
+extern TColor Global_ColorofHot;
 
-// The shape's pen (copy mode) and brush; on a two-colour printer both become grey values.
-void SetDrawShapeMode(const TMyShape& AShape, TCanvas& MyCanvas);
 // Handles: black one-pixel pen, brush in the shared handle colour.
 void SetDrawHotMode(TCanvas& MyCanvas);
 // Handles of locked shapes: black pen, grey brush.
@@ -22,20 +22,8 @@ void SetDrawLockedHotMode(TCanvas& MyCanvas);
 // Previews: white dotted exclusive-or pen, no fill.
 void SetDragResizeRotateShapeMode(TCanvas& ACanvas);
 
-// One line between the rounded points with the canvas pen.
-void LineDraw(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& StartPt,
-              const TMyPoint& ToPt);
-
-// A selection handle at Apoint: a square, or a circle while rotating; grouped shapes get half-size
-// squares; locked shapes grey ones.
-void DrawSquare(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& Apoint);
 // A small blue cross marking a link point.
 void DrawLinkSquare(TCanvas& MyCanvas, const TMyPoint& a);
-// Crosses at every link point of the shape, when the owner shows handles and link points.
-void DrawLinkHot(const TMyShape& AShape, TCanvas& MyCanvas);
-// The diamond that marks the anchor of a shape's info text.
-void DrawDiamond(const TMyShape& AShape, TCanvas& MyCanvas, const TMyPoint& CenterPt,
-                 TColor aColor);
 
 // The logical font text output uses: AFont's face, style and character set, turned by AAngle
 // radians (clockwise on screen), character height = AFont's point size × AZoom pixels.

@@ -8,13 +8,15 @@ namespace vevav {
 class TMyPolyBezier : public TMyShape {
 public:
     using TMyShape::TMyShape;
-    QString ClassName() const override { return QStringLiteral("TMyPolyBezier"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::PolyBezier;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 class TMyBLine : public TMyShape {
 public:
     using TMyShape::TMyShape;
-    QString ClassName() const override { return QStringLiteral("TMyBLine"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::BLine;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 } // namespace vevav

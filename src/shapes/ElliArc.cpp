@@ -1,10 +1,9 @@
 #include "shapes/ElliArc.h"
 
-#include "document/VeVAV.h"
 
 namespace vevav {
 
-TMyElliArc::TMyElliArc(TVeVAV* AOwner) : TMyShape(AOwner)
+TMyElliArc::TMyElliArc(TShapeHost* AOwner) : TMyShape(AOwner)
 {
     FArcStyle = TArcStyle::asArc;
     if (AOwner)
@@ -16,7 +15,7 @@ void TMyElliArc::Assign(const TMyShape& Source)
     TMyShape::Assign(Source);
     if (&Source == this)
         return;
-    if (const auto* Arc = dynamic_cast<const TMyElliArc*>(&Source)) {
+    if (const auto* Arc = ShapeAs<TMyElliArc>(&Source)) {
         FArcStyle = Arc->FArcStyle;
         FArcMode = Arc->FArcMode;
     }

@@ -8,8 +8,9 @@ namespace vevav {
 class TMyElliArc : public TMyShape {
 public:
     // The arc mode comes from the owner.
-    explicit TMyElliArc(TVeVAV* AOwner);
-    QString ClassName() const override { return QStringLiteral("TMyElliArc"); }
+    explicit TMyElliArc(TShapeHost* AOwner);
+    static constexpr TShapeKind StaticKind = TShapeKind::ElliArc;
+    TShapeKind Kind() const override { return StaticKind; }
     // Copies the arc mode and style as well.
     void Assign(const TMyShape& Source) override;
 

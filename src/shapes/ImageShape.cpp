@@ -5,10 +5,10 @@ namespace vevav {
 void TMyImage::Assign(const TMyShape& Source)
 {
     TMyRectangle::Assign(Source);
-    if (&Source == this || Source.ClassName() != QStringLiteral("TMyImage"))
+    // Only a picture of exactly this class is copied.
+    if (&Source == this || !Source.IsExactly(TShapeKind::Image))
         return;
-    if (const auto* Img = dynamic_cast<const TMyImage*>(&Source))
-        FBitmap.Assign(Img->FBitmap);
+    FBitmap.Assign(static_cast<const TMyImage&>(Source).FBitmap);
 }
 
 void TMyImage::SetBitmap(const TBitmap& Value)

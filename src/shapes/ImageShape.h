@@ -8,7 +8,8 @@ namespace vevav {
 class TMyImage : public TMyRectangle {
 public:
     using TMyRectangle::TMyRectangle;
-    QString ClassName() const override { return QStringLiteral("TMyImage"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Image;
+    TShapeKind Kind() const override { return StaticKind; }
     void Assign(const TMyShape& Source) override;
 
     const TBitmap& Bitmap() const { return FBitmap; }

@@ -1,10 +1,9 @@
 #include "shapes/LineFamily.h"
 
-#include "document/VeVAV.h"
 
 namespace vevav {
 
-TMyLine::TMyLine(TVeVAV* AOwner) : TMyShape(AOwner)
+TMyLine::TMyLine(TShapeHost* AOwner) : TMyShape(AOwner)
 {
     if (AOwner) {
         FArrowOffset = AOwner->ArrowOffset();
@@ -20,20 +19,20 @@ void TMyLine::Assign(const TMyShape& Source)
     if (&Source == this)
         return;
     // The arrow offset and the merge references belong to this line and stay.
-    if (const auto* Line = dynamic_cast<const TMyLine*>(&Source)) {
+    if (const auto* Line = ShapeAs<TMyLine>(&Source)) {
         FArrowLength = Line->FArrowLength;
         FArrowAngle = Line->FArrowAngle;
         FArrowStyle = Line->FArrowStyle;
     }
 }
 
-TMyPolyLine::TMyPolyLine(TVeVAV* AOwner) : TMyLine(AOwner)
+TMyPolyLine::TMyPolyLine(TShapeHost* AOwner) : TMyLine(AOwner)
 {
     // Polylines start without heads whatever the component's default.
     FArrowStyle = TArrowStyle::ANone;
 }
 
-TMyRuleLine::TMyRuleLine(TVeVAV* AOwner) : TMyLine(AOwner)
+TMyRuleLine::TMyRuleLine(TShapeHost* AOwner) : TMyLine(AOwner)
 {
     FFont.SetSize(8);
     FArrowAngle = 10;
@@ -47,7 +46,7 @@ void TMyRuleLine::Assign(const TMyShape& Source)
     if (&Source == this)
         return;
     // Only the label text is copied; tick style and label visibility stay.
-    if (const auto* Rule = dynamic_cast<const TMyRuleLine*>(&Source))
+    if (const auto* Rule = ShapeAs<TMyRuleLine>(&Source))
         FUserInfo = Rule->FUserInfo;
 }
 

@@ -8,8 +8,9 @@ namespace vevav {
 class TMyLine : public TMyShape {
 public:
     // Arrow settings come from the owner.
-    explicit TMyLine(TVeVAV* AOwner);
-    QString ClassName() const override { return QStringLiteral("TMyLine"); }
+    explicit TMyLine(TShapeHost* AOwner);
+    static constexpr TShapeKind StaticKind = TShapeKind::Line;
+    TShapeKind Kind() const override { return StaticKind; }
     // Copies the arrow length, angle and style as well (not the offset or the merge fields).
     void Assign(const TMyShape& Source) override;
 
@@ -38,28 +39,32 @@ protected:
 class TMyPolyLine : public TMyLine {
 public:
     // Starts without arrow heads, whatever the owner's arrow style.
-    explicit TMyPolyLine(TVeVAV* AOwner);
-    QString ClassName() const override { return QStringLiteral("TMyPolyLine"); }
+    explicit TMyPolyLine(TShapeHost* AOwner);
+    static constexpr TShapeKind StaticKind = TShapeKind::PolyLine;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 class TMyFreeLine : public TMyPolyLine {
 public:
     using TMyPolyLine::TMyPolyLine;
-    QString ClassName() const override { return QStringLiteral("TMyFreeLine"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::FreeLine;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 // Stored closed: the last point repeats the first.
 class TMyPolygon : public TMyPolyLine {
 public:
     using TMyPolyLine::TMyPolyLine;
-    QString ClassName() const override { return QStringLiteral("TMyPolygon"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Polygon;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 class TMyRuleLine : public TMyLine {
 public:
     // A small font and a head at both ends.
-    explicit TMyRuleLine(TVeVAV* AOwner);
-    QString ClassName() const override { return QStringLiteral("TMyRuleLine"); }
+    explicit TMyRuleLine(TShapeHost* AOwner);
+    static constexpr TShapeKind StaticKind = TShapeKind::RuleLine;
+    TShapeKind Kind() const override { return StaticKind; }
     // Copies the label text as well (not the tick style or the label's visibility).
     void Assign(const TMyShape& Source) override;
 

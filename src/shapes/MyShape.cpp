@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/VeVAV.h"
 #include "geometry/Geometry.h"
 #include "geometry/Units.h"
 #include "platform/Exceptions.h"
@@ -44,7 +43,7 @@ bool IsAsciiDigit(QChar c)
 
 // ---- Construction ------------------------------------------------------------------------------
 
-TMyShape::TMyShape(TVeVAV* AOwner) : FOwner(AOwner)
+TMyShape::TMyShape(TShapeHost* AOwner) : FOwner(AOwner)
 {
     if (FOwner) {
         FPenStyleJoinType = FOwner->PenStyleJoinType();
@@ -257,7 +256,7 @@ void TMyShape::Draw(TCanvas& MyCanvas)
 
 void TMyShape::FlipHoriz()
 {
-    TMyShape* Root = (FOwner && HasParentShape()) ? FOwner->GetRootParentShape(this) : nullptr;
+    TMyShape* Root = (HasParentShape() && IsInDocument()) ? FOwner->GetRootParentShape(this) : nullptr;
     const TMyPoint C = (Root ? Root : this)->GetCenterPoint();
     const double cx2 = 2.0 * C.X;
     for (int32_t i = 0; i < GetPointsCount(); ++i)
@@ -275,7 +274,7 @@ void TMyShape::FlipHoriz()
 
 void TMyShape::FlipVert()
 {
-    TMyShape* Root = (FOwner && HasParentShape()) ? FOwner->GetRootParentShape(this) : nullptr;
+    TMyShape* Root = (HasParentShape() && IsInDocument()) ? FOwner->GetRootParentShape(this) : nullptr;
     const TMyPoint C = (Root ? Root : this)->GetCenterPoint();
     const double cy2 = 2.0 * C.Y;
     for (int32_t i = 0; i < GetPointsCount(); ++i)
@@ -562,7 +561,13 @@ TMyPoint TMyShape::GetMagicPoint(const TMyShape* AShape, const TMyPoint& Apoint)
 {
     if (!FOwner || !AShape)
         return Apoint;
-    const TMyRect Box = FOwner->GetShapesLTRBinZoom(AShape);
+    // The shape's box at the zoom (all zero for a shape without points).
+    TMyRect Box{};
+    if (!AShape->ThePoints.empty()) {
+        const TMyRect r = GetPointsLTRB(AShape->ThePoints);
+        const double z = FOwner->Zoom();
+        Box = {float(r.Left * z), float(r.Top * z), float(r.Right * z), float(r.Bottom * z)};
+    }
     const double L = Round(Box.Left);
     const double T = Round(Box.Top);
     const double Rt = Round(Box.Right);
@@ -594,9 +599,9 @@ void TMyShape::SetAngle(float Value)
         FAngle = Value;
         return;
     }
-    if (!FOwner) {
-        // Without a component there are no children to carry along; a locked shape stays put as
-        // it does inside a drawing.
+    if (!IsInDocument()) {
+        // Outside a drawing there are no children to carry along (a copy's relation numbers name
+        // shapes of the document, not its own); a locked shape stays put as it does inside one.
         if (!FLocked)
             RotateChangeValueByAngle(GetCenterPoint(), Value);
         return;
@@ -610,7 +615,7 @@ void TMyShape::SetAngle(float Value)
 
 void TMyShape::DoPenBrushChange()
 {
-    if (!FOwner || FOwner->IsLoading || FPassingAttributes)
+    if (!IsInDocument() || FOwner->DocumentLoading() || FPassingAttributes)
         return;
     // A child's setters pass the settings on to its own children. The flag stops a damaged
     // relation list that leads back to this shape from recursing forever.
@@ -634,7 +639,7 @@ void TMyShape::DoPenBrushChange()
 
 void TMyShape::DoFontChange()
 {
-    if (!FOwner || FOwner->IsLoading || FPassingAttributes)
+    if (!IsInDocument() || FOwner->DocumentLoading() || FPassingAttributes)
         return;
     FPassingAttributes = true;
     const TMyShapeNo Children = ChildShapesNo;
@@ -690,7 +695,7 @@ void TMyShape::SetLocked(bool Value)
 {
     if (Value == FLocked)
         return;
-    if (FOwner)
+    if (IsInDocument())
         FOwner->LockUnLockforShapes(this, Value);
     else
         FLocked = Value;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "geometry/MyTypes.h"
 #include "platform/Bitmap.h"
@@ -20,23 +21,36 @@
 #include "platform/Graphics.h"
 #include "platform/StringList.h"
 #include "platform/Types.h"
+#include "shapes/ShapeHost.h"
+#include "shapes/ShapeKind.h"
 #include "shapes/ShapeTypes.h"
 #include "shapes/UserData.h"
 
 namespace vevav {
 
-class TVeVAV;
 class TStream;
+class TMyShape;
+
+// Shapes referred to, not owned.
+using TArrMyShape = std::vector<TMyShape*>;
 
 class TMyShape {
 public:
-    explicit TMyShape(TVeVAV* AOwner);
+    // The owner may be nullptr: the shape then works at zoom 1 with no other shapes around it.
+    explicit TMyShape(TShapeHost* AOwner);
     virtual ~TMyShape();
     TMyShape(const TMyShape&) = delete;
     TMyShape& operator=(const TMyShape&) = delete;
 
+    // ---- Kind --------------------------------------------------------------------------------
+    static constexpr TShapeKind StaticKind = TShapeKind::Shape;
+    virtual TShapeKind Kind() const { return StaticKind; }
+    // True for the kind itself and every kind derived from it (a combined shape is a group).
+    bool IsA(TShapeKind AKind) const { return KindIsA(Kind(), AKind); }
+    // True only for exactly that class.
+    bool IsExactly(TShapeKind AKind) const { return Kind() == AKind; }
     // The class name, also the shape's tag in drawing files ("TMyRectangle", ...).
-    virtual QString ClassName() const { return QStringLiteral("TMyShape"); }
+    QString ClassName() const { return QLatin1String(KindClassName(Kind())); }
 
     // The name is empty or an identifier (a letter or underscore, then letters, digits and
     // underscores); anything else raises EComponentError. An empty caption takes the new name.
@@ -44,8 +58,12 @@ public:
     void SetName(const QString& NewName);
     static bool IsValidName(const QString& AName);
 
-    TVeVAV* Owner() const { return FOwner; }
-    void SetOwner(TVeVAV* AOwner) { FOwner = AOwner; }
+    TShapeHost* Owner() const { return FOwner; }
+    void SetOwner(TShapeHost* AOwner) { FOwner = AOwner; }
+    // True when the shape is the one in its owner's list at its number. Copies kept outside the
+    // list (undo records, the clipboard, libraries) answer false and never follow their relation
+    // numbers into the document.
+    bool IsInDocument() const { return FOwner && FOwner->GetShapeByNo(ShapeNo) == this; }
 
     // ---- Virtual operations ----------------------------------------------------------------
     // Commit a move by (Top - FromP) screen pixels.
@@ -199,6 +217,8 @@ public:
     bool Locked() const { return FLocked; }
     // Locks or unlocks the shape and all its descendants; repaints.
     void SetLocked(bool Value);
+    // The raw write: this shape alone, no repaint (loading, undo, group-wide locking).
+    void SetLockedField(bool Value) { FLocked = Value; }
     int32_t LogHeight() const { return FLogHeight; }
     void SetLogHeight(int32_t Value) { FLogHeight = Value; }
     bool LogUse() const { return FLogUse; }
@@ -254,7 +274,7 @@ protected:
     void CopyBaseFields(const TMyShape& Source, bool WithRelations);
 
     QString FName;
-    TVeVAV* FOwner = nullptr;
+    TShapeHost* FOwner = nullptr;
     float FAngle = 0;
     TBrush FBrush;
     QString FCaption;
@@ -283,11 +303,22 @@ protected:
     TUserData FUserData;
     bool FVisible = true;
 
-    friend class TVeVAV;
-
 private:
     // Set while this shape passes its attributes to its children.
     bool FPassingAttributes = false;
 };
+
+// The shape as a T when it is one (its kind is T's or derives from it), else nullptr.
+template <class T>
+T* ShapeAs(TMyShape* AShape)
+{
+    return AShape && AShape->IsA(T::StaticKind) ? static_cast<T*>(AShape) : nullptr;
+}
+
+template <class T>
+const T* ShapeAs(const TMyShape* AShape)
+{
+    return AShape && AShape->IsA(T::StaticKind) ? static_cast<const T*>(AShape) : nullptr;
+}
 
 } // namespace vevav

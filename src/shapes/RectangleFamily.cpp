@@ -3,12 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/VeVAV.h"
 #include "geometry/Geometry.h"
 #include "geometry/Units.h"
 #include "platform/Region.h"
 #include "platform/Round.h"
-#include "paint/PaintPrimitives.h"
+#include "shapes/ShapeGlyphs.h"
 
 namespace vevav {
 
@@ -19,7 +18,7 @@ TPoint Rounded(const TMyPoint& p)
     return {Round(p.X), Round(p.Y)};
 }
 
-bool IsRotatingAction(const TVeVAV* owner)
+bool IsRotatingAction(const TShapeHost* owner)
 {
     if (!owner)
         return false;
@@ -157,7 +156,7 @@ void TMyRectangle::Draw(TCanvas& MyCanvas)
     for (int i = 0; i <= 4; ++i)
         pts.push_back(Rounded(GetPointInZoom(i % 4)));
     PowerDrawShape(MyCanvas, pts, int32_t(pts.size()), true);
-    if (ClassName() != QLatin1String("TMyText"))
+    if (!IsA(TShapeKind::Text))
         DrawInfo(MyCanvas);
 }
 
@@ -257,7 +256,7 @@ bool TMyRectangle::ResizedCorners(std::array<TMyPoint, 4>& corners, bool InZoom,
     // The unrotated box, from a copy of the corners turned back about the centre a turn of the
     // shape would use (its group's, when grouped); the shape itself is not touched.
     TMyPoint turnCentre = centre;
-    if (HasParentShape() && FOwner) {
+    if (HasParentShape() && IsInDocument()) {
         if (const TMyShape* root = FOwner->GetRootParentShape(const_cast<TMyRectangle*>(this)))
             turnCentre = InZoom ? root->GetCenterPointInZoom() : root->GetCenterPoint();
     }

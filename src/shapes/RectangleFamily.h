@@ -14,7 +14,8 @@ namespace vevav {
 class TMyRectangle : public TMyShape {
 public:
     using TMyShape::TMyShape;
-    QString ClassName() const override { return QStringLiteral("TMyRectangle"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Rectangle;
+    TShapeKind Kind() const override { return StaticKind; }
 
     void Draging(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
     void DrawHot(TCanvas& MyCanvas) override;
@@ -66,7 +67,8 @@ protected:
 class TMyEllipse : public TMyRectangle {
 public:
     using TMyRectangle::TMyRectangle;
-    QString ClassName() const override { return QStringLiteral("TMyEllipse"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Ellipse;
+    TShapeKind Kind() const override { return StaticKind; }
     void Draging(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
     void Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
     void Draw(TCanvas& MyCanvas) override;
@@ -82,7 +84,8 @@ protected:
 class TMyGroup : public TMyRectangle {
 public:
     using TMyRectangle::TMyRectangle;
-    QString ClassName() const override { return QStringLiteral("TMyGroup"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Group;
+    TShapeKind Kind() const override { return StaticKind; }
     void Draw(TCanvas& MyCanvas) override;
 };
 
@@ -90,7 +93,8 @@ public:
 class TMyCombine : public TMyGroup {
 public:
     using TMyGroup::TMyGroup;
-    QString ClassName() const override { return QStringLiteral("TMyCombine"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Combine;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 } // namespace vevav

@@ -6,15 +6,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/VeVAV.h"
 #include "geometry/Geometry.h"
-#include "platform/Region.h"
-#include "platform/Round.h"
 #include "paint/BitmapTransforms.h"
 #include "paint/Gradient.h"
-#include "paint/PaintPrimitives.h"
-#include "shapes/LineFamily.h"
+#include "platform/Region.h"
+#include "platform/Round.h"
 #include "shapes/MyShape.h"
+#include "shapes/ShapeGlyphs.h"
 
 namespace vevav {
 
@@ -70,7 +68,7 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
             const int32_t h = Round(zoom * GetMyHeight());
             // Top-left of the box the turned pattern covers.
             TMyPoint corner = GetLeftTop();
-            if (dynamic_cast<const TMyPolygon*>(this)) {
+            if (IsA(TShapeKind::Polygon)) {
                 TArrMyPoint unturned;
                 for (const TMyPoint& p : ThePoints)
                     unturned.push_back(RotateAPoint(p, CenterPoint, -FAngle));

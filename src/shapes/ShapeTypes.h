@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
-namespace vevav {
+#include "paint/GradientStyle.h"
 
-enum class TGradientStyle : uint8_t {
-    gsRadialC, gsRadialT, gsRadialB, gsRadialL, gsRadialR, gsRadialTL, gsRadialTR, gsRadialBL,
-    gsRadialBR, gsLinearH, gsLinearV, gsReflectedH, gsReflectedV, gsDiagonalLF, gsDiagonalLB,
-    gsDiagonalRF, gsDiagonalRB, gsArrowL, gsArrowR, gsArrowU, gsArrowD, gsDiamond, gsButterfly,
-    gsNone
-};
-constexpr int GradientStyleCount = 24;
+namespace vevav {
 
 enum class TPenStyleJoinType : uint8_t { psjtROUND, psjtBEVEL, psjtMITER, psjtMASK };
 enum class TPenStyleEndCapType : uint8_t { psectROUND, psectSQUARE, psectFLAT, psectMASK };

@@ -8,7 +8,8 @@ namespace vevav {
 class TMyText : public TMyRectangle {
 public:
     using TMyRectangle::TMyRectangle;
-    QString ClassName() const override { return QStringLiteral("TMyText"); }
+    static constexpr TShapeKind StaticKind = TShapeKind::Text;
+    TShapeKind Kind() const override { return StaticKind; }
 };
 
 } // namespace vevav

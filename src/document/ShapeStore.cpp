@@ -1,0 +1,236 @@
+#include "document/ShapeStore.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "connectors/LinkShapes.h"
+
+namespace vevav {
+
+namespace {
+
+void RemapList(TMyShapeNo& list, const TShapeNoMap& map)
+{
+    size_t kept = 0;
+    for (uint32_t no : list) {
+        // A number beyond the int range names no shape of any list.
+        const int32_t next = no > uint32_t(INT32_MAX) ? -1 : map(int32_t(no));
+        if (next >= 0)
+            list[kept++] = uint32_t(next);
+    }
+    list.resize(kept);
+}
+
+void RemapOne(TMyShape& s, const TShapeNoMap& map)
+{
+    if (s.ParentShapeNo >= 0)
+        s.ParentShapeNo = map(s.ParentShapeNo);
+    RemapList(s.ChildShapesNo, map);
+    RemapList(s.LinkShapesNo, map);
+    if (auto* line = ShapeAs<TMyLinkLine>(&s)) {
+        if (line->StartSpNo() >= 0) {
+            const int32_t next = map(line->StartSpNo());
+            line->SetStartSpNo(next);
+            if (next < 0)
+                line->SetStartSpPtId(-1);
+        }
+        if (line->EndSpNo() >= 0) {
+            const int32_t next = map(line->EndSpNo());
+            line->SetEndSpNo(next);
+            if (next < 0)
+                line->SetEndSpPtId(-1);
+        }
+    }
+}
+
+void RemapOwned(const std::vector<std::unique_ptr<TMyShape>>& shapes, const TShapeNoMap& map)
+{
+    for (const auto& s : shapes)
+        RemapOne(*s, map);
+}
+
+} // namespace
+
+void RemapShapeNumbers(std::span<TMyShape* const> AShapes, const TShapeNoMap& map)
+{
+    for (TMyShape* s : AShapes)
+        if (s)
+            RemapOne(*s, map);
+}
+
+// ---- Reading -----------------------------------------------------------------------------------
+
+TMyShape* TShapeStore::At(int32_t AShapeNo) const
+{
+    if (AShapeNo < 0 || size_t(AShapeNo) >= FShapes.size())
+        return nullptr;
+    return FShapes[size_t(AShapeNo)].get();
+}
+
+bool TShapeStore::Holds(const TMyShape* AShape) const
+{
+    return AShape && At(AShape->ShapeNo) == AShape;
+}
+
+void TShapeStore::Renumber(size_t First)
+{
+    for (size_t i = First; i < FShapes.size(); ++i)
+        FShapes[i]->ShapeNo = int32_t(i);
+}
+
+// ---- Changing ----------------------------------------------------------------------------------
+
+TMyShape* TShapeStore::Insert(int32_t APosition, std::unique_ptr<TMyShape> AShape)
+{
+    if (!AShape)
+        return nullptr;
+    const size_t pos = size_t(std::clamp<int64_t>(APosition, 0, int64_t(FShapes.size())));
+    if (pos < FShapes.size()) {
+        const int32_t p = int32_t(pos);
+        RemapOwned(FShapes, [p](int32_t no) { return no < p ? no : no + 1; });
+    }
+    TMyShape* added = AShape.get();
+    FShapes.insert(FShapes.begin() + ptrdiff_t(pos), std::move(AShape));
+    Renumber(pos);
+    return added;
+}
+
+std::unique_ptr<TMyShape> TShapeStore::Extract(int32_t AShapeNo)
+{
+    if (!At(AShapeNo))
+        return nullptr;
+    const size_t n = size_t(AShapeNo);
+    if (OnLeave)
+        OnLeave(FShapes[n].get());
+    std::unique_ptr<TMyShape> removed = std::move(FShapes[n]);
+    FShapes.erase(FShapes.begin() + ptrdiff_t(n));
+    RemapOwned(FShapes, [AShapeNo](int32_t no) {
+        return no < AShapeNo ? no : no == AShapeNo ? -1 : no - 1;
+    });
+    Renumber(n);
+    return removed;
+}
+
+std::vector<std::unique_ptr<TMyShape>> TShapeStore::ExtractMany(std::vector<int32_t> ShapeNos)
+{
+    std::vector<std::unique_ptr<TMyShape>> removed;
+    std::erase_if(ShapeNos, [this](int32_t no) { return !At(no); });
+    if (ShapeNos.empty())
+        return removed;
+    std::sort(ShapeNos.begin(), ShapeNos.end());
+    ShapeNos.erase(std::unique(ShapeNos.begin(), ShapeNos.end()), ShapeNos.end());
+    if (OnLeave)
+        for (int32_t no : ShapeNos)
+            OnLeave(FShapes[size_t(no)].get());
+
+    // Old number -> new number over the whole list, built once.
+    std::vector<int32_t> table(FShapes.size());
+    size_t next = 0;
+    for (size_t i = 0, k = 0; i < FShapes.size(); ++i) {
+        if (k < ShapeNos.size() && size_t(ShapeNos[k]) == i) {
+            table[i] = -1;
+            ++k;
+        } else {
+            table[i] = int32_t(next++);
+        }
+    }
+    removed.reserve(ShapeNos.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < FShapes.size(); ++i) {
+        if (table[i] < 0)
+            removed.push_back(std::move(FShapes[i]));
+        else
+            FShapes[kept++] = std::move(FShapes[i]);
+    }
+    FShapes.resize(kept);
+    const int32_t oldCount = int32_t(table.size());
+    RemapOwned(FShapes, [&table, oldCount](int32_t no) {
+        return no < oldCount ? table[size_t(no)] : -1;
+    });
+    Renumber(size_t(ShapeNos.front()));
+    return removed;
+}
+
+void TShapeStore::Move(int32_t AFrom, int32_t ATo)
+{
+    if (!At(AFrom) || FShapes.empty())
+        return;
+    const int32_t to = std::clamp<int32_t>(ATo, 0, int32_t(FShapes.size()) - 1);
+    if (to == AFrom)
+        return;
+    const int32_t from = AFrom;
+    RemapOwned(FShapes, [from, to](int32_t no) {
+        if (no == from)
+            return to;
+        if (from < to && no > from && no <= to)
+            return no - 1;
+        if (to < from && no >= to && no < from)
+            return no + 1;
+        return no;
+    });
+    auto first = FShapes.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    Renumber(size_t(std::min(from, to)));
+}
+
+void TShapeStore::Clear()
+{
+    if (OnLeave)
+        OnLeave(nullptr);
+    FShapes.clear();
+}
+
+// ---- Integrity ---------------------------------------------------------------------------------
+
+QString TShapeStore::CheckIntegrity() const
+{
+    QStringList faults;
+    const int32_t count = int32_t(FShapes.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const TMyShape* s = FShapes[size_t(i)].get();
+        if (s->ShapeNo != i)
+            faults << QStringLiteral("shape %1 has ShapeNo %2").arg(i).arg(s->ShapeNo);
+        if (s->ParentShapeNo >= 0) {
+            const TMyShape* parent = At(s->ParentShapeNo);
+            if (!parent)
+                faults << QStringLiteral("shape %1 has a missing parent %2").arg(i).arg(s->ParentShapeNo);
+            else if (std::count(parent->ChildShapesNo.begin(), parent->ChildShapesNo.end(),
+                                uint32_t(i)) != 1)
+                faults << QStringLiteral("parent %1 does not list child %2 once").arg(s->ParentShapeNo).arg(i);
+        } else if (s->ParentShapeNo != -1) {
+            faults << QStringLiteral("shape %1 has parent number %2").arg(i).arg(s->ParentShapeNo);
+        }
+        for (uint32_t c : s->ChildShapesNo) {
+            const TMyShape* child = c > uint32_t(INT32_MAX) ? nullptr : At(int32_t(c));
+            if (!child || child->ParentShapeNo != i)
+                faults << QStringLiteral("child %1 of %2 does not name it as parent").arg(c).arg(i);
+        }
+        for (uint32_t l : s->LinkShapesNo) {
+            const auto* line =
+                ShapeAs<TMyLinkLine>(l > uint32_t(INT32_MAX) ? nullptr : At(int32_t(l)));
+            if (!line || (line->StartSpNo() != i && line->EndSpNo() != i))
+                faults << QStringLiteral("linked line %1 of %2 is not attached to it").arg(l).arg(i);
+        }
+        if (const auto* line = ShapeAs<TMyLinkLine>(s)) {
+            for (int32_t end : {line->StartSpNo(), line->EndSpNo()}) {
+                if (end < 0)
+                    continue;
+                const TMyShape* target = At(end);
+                if (!target)
+                    faults << QStringLiteral("line %1 ends on missing shape %2").arg(i).arg(end);
+                else if (std::count(target->LinkShapesNo.begin(), target->LinkShapesNo.end(),
+                                    uint32_t(i)) != 1)
+                    faults << QStringLiteral("shape %1 does not list line %2 once").arg(end).arg(i);
+            }
+            if ((line->StartSpNo() < 0) != (line->StartSpPtId() < 0) ||
+                (line->EndSpNo() < 0) != (line->EndSpPtId() < 0))
+                faults << QStringLiteral("line %1 has a half-detached end").arg(i);
+        }
+    }
+    return faults.join(QLatin1Char('\n'));
+}
+
+} // namespace vevav

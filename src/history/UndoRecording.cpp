@@ -1,0 +1,74 @@
+// Recording undo steps: which shapes a step saves, as full copies kept outside the shape list.
+
+#include "document/VeVAV.h"
+
+namespace vevav {
+
+void TVeVAV::SetUndoRedoSize(uint8_t Value)
+{
+    if (Value == FUndoRedoSize)
+        return;
+    FUndoRedoSize = Value;
+    if (Value == 0)
+        ClearAllUndoStuff();
+}
+
+void TVeVAV::ClearAllUndoStuff()
+{
+    FUndo.Clear();
+}
+
+void TVeVAV::SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action)
+{
+    std::unique_ptr<TMyShape> copy = CreateShapeByName(AShape->ClassName(), this);
+    if (!copy)
+        return;
+    copy->Assign(*AShape);
+    copy->LinkShapesNo.clear();
+    FUndo.Add({StepId, AShape->Name().left(255), std::move(copy), Action});
+}
+
+void TVeVAV::SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
+                                 bool UngroupManner)
+{
+    // Depth first; a damaged child list that loops is walked once.
+    std::vector<TMyShape*> seen;
+    std::function<void(TMyShape*)> save = [&](TMyShape* s) {
+        if (std::find(seen.begin(), seen.end(), s) != seen.end())
+            return;
+        seen.push_back(s);
+        SaveOne(s, StepId, Action);
+        if (UngroupManner && s->ParentShapeNo != -1)
+            return;
+        for (uint32_t no : s->ChildShapesNo)
+            if (TMyShape* child = GetShapeByNo(int32_t(no)))
+                save(child);
+    };
+    save(AShape);
+}
+
+void TVeVAV::PushtoUndoRedoShapeList(const std::vector<TMyShape*>& AShapes, const QString& Action)
+{
+    if (FUndoRedoSize == 0 || AShapes.empty() || !AShapes.front())
+        return;
+    const int32_t step = FUndo.BeginStep(FUndoRedoSize);
+    if (Action == QLatin1String("ACT_DELETE") || Action == QLatin1String("ACT_CHANGE")) {
+        for (auto it = AShapes.rbegin(); it != AShapes.rend(); ++it)
+            if (*it)
+                SaveWithDescendants(*it, step, Action, false);
+    } else if (Action == QLatin1String("ACT_ADD")) {
+        for (auto it = AShapes.rbegin(); it != AShapes.rend(); ++it)
+            if (*it)
+                SaveOne(*it, step, Action);
+    } else if (Action == QLatin1String("ACT_GROUP") ||
+               Action == QLatin1String("ACT_BRINGTOFRONT") ||
+               Action == QLatin1String("ACT_BRINGTOFRONTBYSTEP") ||
+               Action == QLatin1String("ACT_SENDTOBACK") ||
+               Action == QLatin1String("ACT_SENDTOBACKBYSTEP")) {
+        SaveOne(AShapes.front(), step, Action);
+    } else if (Action == QLatin1String("ACT_UNGROUP")) {
+        SaveWithDescendants(AShapes.front(), step, Action, true);
+    }
+}
+
+} // namespace vevav

@@ -1,0 +1,23 @@
+#include "interaction/InteractionState.h"
+
+#include <algorithm>
+
+namespace vevav {
+
+void TInteractionState::Forget(const TMyShape* AShape)
+{
+    auto gone = [AShape](const TMyShape* s) { return s && (!AShape || s == AShape); };
+    if (gone(WorkingShape))
+        WorkingShape = nullptr;
+    if (gone(ChildWorkingShape))
+        ChildWorkingShape = nullptr;
+    if (gone(SmallShape))
+        SmallShape = nullptr;
+    if (gone(mcHotLinkShape)) {
+        mcHotLinkShape = nullptr;
+        mcHotLinkId = -1;
+    }
+    std::erase_if(WorkingShapes, [&](const TMyShape* s) { return !s || gone(s); });
+}
+
+} // namespace vevav

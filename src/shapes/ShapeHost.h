@@ -1,0 +1,70 @@
+#pragma once
+// What a shape asks of the component that owns it: the settings a new shape starts with, the view
+// (zoom, axis mode, units), the handle settings, the other shapes by number, the few operations
+// that act on a shape together with its descendants, and a repaint. The component implements it;
+// tests can give shapes a small host of their own.
+
+#include <cstdint>
+
+#include "geometry/ViewTypes.h"
+#include "platform/Graphics.h"
+#include "shapes/ActionTypes.h"
+#include "shapes/ShapeTypes.h"
+
+namespace vevav {
+
+class TMyShape;
+struct TMyPoint;
+
+class TShapeHost {
+public:
+    virtual ~TShapeHost() = default;
+
+    // ---- Settings a new shape starts with ----------------------------------------------------
+    virtual const TPen& Pen() const = 0;
+    virtual const TBrush& Brush() const = 0;
+    virtual const TFont& Font() const = 0;
+    virtual TPenStyleJoinType PenStyleJoinType() const = 0;
+    virtual TPenStyleEndCapType PenStyleEndCapType() const = 0;
+    virtual bool DragEnable() const = 0;
+    virtual bool ResizeEnable() const = 0;
+    virtual bool RotateEnable() const = 0;
+    virtual int32_t ArrowAngle() const = 0;
+    virtual uint8_t ArrowLength() const = 0;
+    virtual uint8_t ArrowOffset() const = 0;
+    virtual TArrowStyle ArrowStyle() const = 0;
+    virtual TArcMode ArcMode() const = 0;
+    virtual TLinkLineDrawStyle LinkLineDrawStyle() const = 0;
+
+    // ---- View --------------------------------------------------------------------------------
+    virtual double Zoom() const = 0;
+    virtual double Ratio() const = 0;
+    virtual TUnits TheUNIT() const = 0;
+    virtual TXYMode XYMode() const = 0;
+    virtual int32_t ClientWidth() const = 0;
+    virtual int32_t ClientHeight() const = 0;
+
+    // ---- Handles -----------------------------------------------------------------------------
+    // Whether handles are shown at all (also the default of a new shape's own HotShow).
+    virtual bool HotShow() const = 0;
+    virtual uint8_t HotSize() const = 0;
+    virtual bool ShowHotLink() const = 0;
+    virtual TActionTools ActionTool() const = 0;
+
+    // ---- The document ------------------------------------------------------------------------
+    // True while a drawing is being read: shapes then pass no settings to their children.
+    virtual bool DocumentLoading() const = 0;
+    // The shape at a number of the document's list, or nullptr.
+    virtual TMyShape* GetShapeByNo(int32_t AShapeNo) const = 0;
+    // The outermost group holding the shape (the shape itself when it is not grouped).
+    virtual TMyShape* GetRootParentShape(TMyShape* AShape) const = 0;
+    // Turns the shape unless locked, and every descendant, about ACp by dAngle radians.
+    virtual void RotateChangeValueforShapes(TMyShape* AShape, const TMyPoint& ACp,
+                                            double dAngle) = 0;
+    // Locks or unlocks the shape and all its descendants.
+    virtual void LockUnLockforShapes(TMyShape* AShape, bool ALocked) = 0;
+    // Asks for a repaint.
+    virtual void Invalidate() = 0;
+};
+
+} // namespace vevav
