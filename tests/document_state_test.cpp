@@ -75,16 +75,15 @@ TEST(InteractionState, ForgettingOneShapeOrAll)
     state.WorkingShape = &a;
     state.ChildWorkingShape = &b;
     state.SmallShape = &a;
-    state.mcHotLinkShape = &a;
-    state.mcHotLinkId = 2;
+    state.HotLink = {&a, 2};
 
     state.Forget(&a);
     EXPECT_EQ(state.WorkingShapes, TArrMyShape{&b});
     EXPECT_EQ(state.WorkingShape, nullptr);
     EXPECT_EQ(state.ChildWorkingShape, &b);
     EXPECT_EQ(state.SmallShape, nullptr);
-    EXPECT_EQ(state.mcHotLinkShape, nullptr);
-    EXPECT_EQ(state.mcHotLinkId, -1);
+    EXPECT_EQ(state.HotLink.Shape, nullptr);
+    EXPECT_EQ(state.HotLink.Id, -1);
 
     state.Forget(nullptr);
     EXPECT_TRUE(state.WorkingShapes.empty());

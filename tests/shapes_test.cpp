@@ -1016,6 +1016,9 @@ public:
     uint8_t HotSize() const override { return 4; }
     bool ShowHotLink() const override { return true; }
     TActionTools ActionTool() const override { return TActionTools::dtSelecting; }
+    int32_t RotateConstraintDegree() const override { return 0; }
+    THotLink& HotLink() override { return hotLink; }
+    TCanvas* ControlCanvas() override { return nullptr; }
     bool DocumentLoading() const override { return false; }
     TMyShape* GetShapeByNo(int32_t no) const override
     {
@@ -1039,6 +1042,8 @@ public:
         for (uint32_t no : s->ChildShapesNo)
             GetShapeByNo(int32_t(no))->SetLockedField(locked);
     }
+    void FlipHoriz(TMyShape* s) override { s->FlipHoriz(); }
+    void FlipVert(TMyShape* s) override { s->FlipVert(); }
     void Invalidate() override { ++repaints; }
 
     template <class T>
@@ -1054,6 +1059,7 @@ public:
     TFont font;
     double zoom = 2;
     int repaints = 0;
+    THotLink hotLink;
     std::vector<std::unique_ptr<TMyShape>> shapes;
 };
 

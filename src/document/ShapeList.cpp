@@ -137,6 +137,8 @@ int32_t TVeVAV::AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const Q
     FInteraction.WorkingShape = shape.get();
     shape->ShapeId = NextShapeId;
     shape->ShapeNo = GetShapesCount();
+    // The shape turns about its own centre, so the centre is known before the turn.
+    shape->CenterPoint = shape->ComputeCenterPoint(4);
     shape->SetAngle(float(TheAngle));
     shape->CenterPoint = shape->ComputeCenterPoint(4);
     shape->TextOutPoint = {shape->CenterPoint.X, shape->GetRightBottom().Y + 10};

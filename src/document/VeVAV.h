@@ -67,8 +67,8 @@ public:
     bool Global_Changed = false;
     bool IsLoading = false;
     // Hot-link highlight: the shape whose link point is highlighted and that point's index.
-    TMyShape*& mcHotLinkShape = FInteraction.mcHotLinkShape;
-    int32_t& mcHotLinkId = FInteraction.mcHotLinkId;
+    TMyShape*& mcHotLinkShape = FInteraction.HotLink.Shape;
+    int32_t& mcHotLinkId = FInteraction.HotLink.Id;
 
     TMyShape* WorkingShape() const { return FInteraction.WorkingShape; }
     TMyShape* SmallShape() const { return FInteraction.SmallShape; }
@@ -165,6 +165,16 @@ public:
     TMyRect GetShapesLTRB(const TArrMyShape& AShapes) const;
     TMyRect GetShapesLTRBinZoom(const TArrMyShape& AShapes) const;
     TMyRect GetShapesLTRBinZoom(const TMyShape* AShape) const;
+
+    // ---- Arrangement -------------------------------------------------------------------------
+    // Mirrors a shape of the document and its descendants, children first, each about its own
+    // geometry (a grouped shape about its outermost group's centre), as one "ACT_CHANGE" undo
+    // step; locked shapes stay as they are. Nothing for a shape not in the document or a
+    // connector. No repaint: callers repaint.
+    void FlipHoriz(TMyShape* AShape) override;
+    void FlipVert(TMyShape* AShape) override;
+    // Lets the connectors attached to the shape and its children follow it.
+    void ChangeLinkShapes(TMyShape* AShape);
 
     // ---- Layers ----------------------------------------------------------------------------------
     std::vector<LayerRec>& MyLayers = FLayers.Layers;
@@ -333,7 +343,7 @@ public:
     void SetReturnToSelecting(bool Value) { FReturnToSelecting = Value; }
     bool RotateEnable() const override { return FRotateEnable; }
     void SetRotateEnable(bool Value) { FRotateEnable = Value; }
-    int32_t RotateConstraintDegree() const { return FRotateConstraintDegree; }
+    int32_t RotateConstraintDegree() const override { return FRotateConstraintDegree; }
     void SetRotateConstraintDegree(int32_t Value);
     TDrawTool ShapeTool() const { return FShapeTool; }
     void SetShapeTool(TDrawTool Value);
@@ -366,6 +376,8 @@ public:
     int32_t ClientWidth() const override { return TGraphicControl::ClientWidth(); }
     int32_t ClientHeight() const override { return TGraphicControl::ClientHeight(); }
     bool DocumentLoading() const override { return IsLoading; }
+    THotLink& HotLink() override { return FInteraction.HotLink; }
+    TCanvas* ControlCanvas() override { return &Canvas(); }
     void Invalidate() override { TGraphicControl::Invalidate(); }
 
 protected:

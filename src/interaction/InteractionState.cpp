@@ -13,10 +13,8 @@ void TInteractionState::Forget(const TMyShape* AShape)
         ChildWorkingShape = nullptr;
     if (gone(SmallShape))
         SmallShape = nullptr;
-    if (gone(mcHotLinkShape)) {
-        mcHotLinkShape = nullptr;
-        mcHotLinkId = -1;
-    }
+    if (gone(HotLink.Shape))
+        HotLink = {};
     std::erase_if(WorkingShapes, [&](const TMyShape* s) { return !s || gone(s); });
 }
 

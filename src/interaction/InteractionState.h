@@ -20,9 +20,8 @@ struct TInteractionState {
     TMyShape* ChildWorkingShape = nullptr;
     // The shape under the mouse.
     TMyShape* SmallShape = nullptr;
-    // The shape whose link point is highlighted, and that point's index.
-    TMyShape* mcHotLinkShape = nullptr;
-    int32_t mcHotLinkId = -1;
+    // The shape whose link point (or end point) is highlighted, and that point's index.
+    THotLink HotLink;
     TActionTools ActionTool = TActionTools::dtSelecting;
     TActionTools LastActionTool = TActionTools::dtClose;
 

@@ -209,8 +209,6 @@ void TMyShape::CopyBaseFields(const TMyShape& Source, bool WithRelations)
     FColorBegin = Source.FColorBegin;
     FColorEnd = Source.FColorEnd;
     FGradientStyle = Source.FGradientStyle;
-    FIsFlipHorz = Source.FIsFlipHorz;
-    FIsFlipVert = Source.FIsFlipVert;
     FLocked = Source.FLocked;
     FInfo = Source.FInfo;
     // The brush brings its own copy of a pattern bitmap.
@@ -225,7 +223,7 @@ void TMyShape::CopyBaseFields(const TMyShape& Source, bool WithRelations)
         LinkShapesNo = Source.LinkShapesNo;
         ParentShapeNo = Source.ParentShapeNo;
     }
-    FAngle = Source.FAngle;
+    SetOrientationFields(Source.FAngle, Source.FIsFlipHorz, Source.FIsFlipVert);
     CenterPoint = ComputeCenterPoint(4);
     TextOutPoint = Source.TextOutPoint;
     FUserData.Assign(Source.FUserData);

@@ -155,10 +155,37 @@ public:
     // A point just outside AShape's box on the side nearest to Apoint (both zoomed).
     TMyPoint GetMagicPoint(const TMyShape* AShape, const TMyPoint& Apoint) const;
 
+    // ---- Hit targets besides the handles (zoomed points) ----------------------------------------
+    // A target at (x, y), rounded, is hit when x - d <= mouse x < x + d and likewise for y.
+    // The info anchor TextOutPoint, d = the owner's HotSize.
+    bool InTextPointHot(const TPoint& Apoint) const;
+    // The first point (0) or else the last one, d = HotSize; -1 for neither. Moves the owner's
+    // link highlight onto the point found, or removes it.
+    int32_t InWhichPointHot(const TMyPoint& Apoint);
+    // The lowest-numbered link point hit, d = 5; -1 for none. Moves the link highlight likewise.
+    int32_t InWhichLinkHot(const TMyPoint& Apoint);
+
     // ---- Transforms --------------------------------------------------------------------------
     // The Angle setter: on a shape with points it turns the shape (and its children) by Value
     // about the centre of its root group; on a shape without points it stores Value.
     void SetAngle(float Value);
+    // The angle swept from FromP to Top about CenterPoint: the difference of their directions in
+    // [0, 2pi), not wrapped (so between -2pi and 2pi); with Constrain, a whole multiple of the
+    // owner's RotateConstraintDegree (halves to even).
+    double GetRotatedAngle(const TMyPoint& FromP, const TMyPoint& Top, const TMyPoint& ACenter,
+                           bool Constrain) const;
+    // Scales link points, points and the info anchor about ReferPoint by the ratios, in the frame
+    // turned by the shape's angle (its root group's when grouped and turned) about oldCenterPoint;
+    // used for the members of a resized group. newCenterPoint is not used.
+    void SizeChangeValueByScale(double ScaleRatioX, double ScaleRatioY, const TMyPoint& ReferPoint,
+                                const TMyPoint& oldCenterPoint, const TMyPoint& newCenterPoint);
+    // The flip setters: when the value differs, mirror through the owner (one undo step, the
+    // children too), then rebuild the gradient pattern mirrored by both flags.
+    void SetIsFlipHorz(bool Value);
+    void SetIsFlipVert(bool Value);
+    // The raw writes of the turn and the mirror flags, for loading, undo and copying: nothing is
+    // turned or mirrored again.
+    void SetOrientationFields(float AAngle, bool AIsFlipHorz, bool AIsFlipVert);
 
     // ---- Attribute cascade ----------------------------------------------------------------
     // Passes pen, brush, font and gradient settings to the children (not while loading).
@@ -304,6 +331,12 @@ protected:
     bool FVisible = true;
 
 private:
+    // Moves the owner's highlight to target Hit of this shape (-1: removes it); Target gives a
+    // target's zoomed position.
+    int32_t MoveHotLink(int32_t Hit, TMyPoint (TMyShape::*Target)(int32_t) const);
+    // The flip setters' work: mirror through the owner (or alone), then the mirrored pattern.
+    void MirrorBySetter(void (TShapeHost::*HostFlip)(TMyShape*), void (TMyShape::*Flip)());
+
     // Set while this shape passes its attributes to its children.
     bool FPassingAttributes = false;
 };

@@ -13,8 +13,16 @@
 
 namespace vevav {
 
+class TCanvas;
 class TMyShape;
 struct TMyPoint;
+
+// The one link point (or end point) highlighted under the mouse, shared by all shapes of a
+// component: the shape and the index of its point, or nothing and -1.
+struct THotLink {
+    TMyShape* Shape = nullptr;
+    int32_t Id = -1;
+};
 
 class TShapeHost {
 public:
@@ -50,6 +58,12 @@ public:
     virtual uint8_t HotSize() const = 0;
     virtual bool ShowHotLink() const = 0;
     virtual TActionTools ActionTool() const = 0;
+    // Degrees a constrained rotation snaps to; 0 for none.
+    virtual int32_t RotateConstraintDegree() const = 0;
+    // The highlight memory, and the control's own canvas the highlight is drawn on outside the
+    // paint cycle (nullptr: nothing is drawn).
+    virtual THotLink& HotLink() = 0;
+    virtual TCanvas* ControlCanvas() = 0;
 
     // ---- The document ------------------------------------------------------------------------
     // True while a drawing is being read: shapes then pass no settings to their children.
@@ -63,6 +77,9 @@ public:
                                             double dAngle) = 0;
     // Locks or unlocks the shape and all its descendants.
     virtual void LockUnLockforShapes(TMyShape* AShape, bool ALocked) = 0;
+    // Mirrors the shape and its descendants as one undo step (locked shapes stay).
+    virtual void FlipHoriz(TMyShape* AShape) = 0;
+    virtual void FlipVert(TMyShape* AShape) = 0;
     // Asks for a repaint.
     virtual void Invalidate() = 0;
 };
