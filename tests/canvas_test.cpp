@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <functional>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
+#include "platform/Region.h"
 #include "platform/Stream.h"
 
 using namespace vevav;
@@ -249,6 +252,54 @@ TEST(Canvas, TextExtentGrowsWithHeightAndTextLandsBelowItsPoint)
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(c.PenPos(), Point(20 + large.cx, 30));
+}
+
+TEST(Canvas, MovingTheOriginKeepsPaintingOnTheDevice)
+{
+    // A recording closes when its painter ends: what was drawn before the move must be in it too.
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, 40, 20));
+    {
+        TCanvas c(&picture);
+        c.Brush().SetColor(clRed);
+        c.FillRect(Rect(0, 0, 10, 10));
+        c.SetOrigin(Point(-20, 0)); // canvas point (0, 0) is now device point (20, 0)
+        c.Brush().SetColor(clBlue);
+        c.FillRect(Rect(0, 0, 10, 10));
+        c.Release();
+    }
+    QImage played(40, 20, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter p(&played);
+        p.drawPicture(0, 0, picture);
+    }
+    EXPECT_EQ(played.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(played.pixel(25, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(played.pixel(15, 5), qRgb(255, 255, 255));
+
+    // A clip region selected before the move clips at the same canvas place after it.
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas c(&image);
+    const TRegion clip = TRegion::CreateRectRgn(Rect(0, 0, 10, 10));
+    c.SelectClipRgn(&clip);
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(-40, -20, 40, 20));
+    c.SetOrigin(Point(-20, 0));
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(-40, -20, 40, 20));
+    EXPECT_EQ(c.Pixels(5, 5), clBlue);
+    c.Release();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool red = y < 10 && x < 10;
+            const bool blue = y < 10 && x >= 20 && x < 30;
+            const QRgb want = red    ? qRgb(255, 0, 0)
+                              : blue ? qRgb(0, 0, 255)
+                                     : qRgb(255, 255, 255);
+            ASSERT_EQ(image.pixel(x, y), want) << x << "," << y;
+        }
 }
 
 TEST(Bitmap, ResizingKeepsPixelsAndRowsAreBlueGreenRed)

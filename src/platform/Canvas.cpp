@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QPolygon>
 #include <QRegion>
+#include <QTransform>
 #include <algorithm>
 
 #include "platform/Bitmap.h"
@@ -123,8 +124,13 @@ void TCanvas::SetOrigin(TPoint origin)
 {
     if (origin == FOrigin)
         return;
-    Release();
     FOrigin = origin;
+    // The painter goes on: ending it would end a print job or close a recording, and printing moves
+    // the origin many times per page. The clip region stays where it is on the canvas.
+    if (FPainter && FPainter->isActive()) {
+        FPainter->setWorldTransform(QTransform::fromTranslate(-FOrigin.X, -FOrigin.Y));
+        ApplyClip();
+    }
 }
 
 QImage* TCanvas::Image() const

@@ -114,7 +114,9 @@ public:
     void SetDevice(QPaintDevice* device, TPoint origin = {});
     QPaintDevice* Device() const { return FDevice; }
     TPoint Origin() const { return FOrigin; }
-    // Moves the canvas over the device: canvas point P becomes device point P - origin.
+    // Moves the canvas over the device: canvas point P becomes device point P - origin. Painting
+    // on the device goes on (a print job or a recording stays open); a selected clip region stays
+    // at the same canvas place.
     void SetOrigin(TPoint origin);
     // The image being painted, or nullptr when the device is not an image.
     QImage* Image() const;
