@@ -26,6 +26,7 @@ class QPainter;
 class QPaintDevice;
 class QPointF;
 class QRegion;
+class QTransform;
 
 namespace vevav {
 
@@ -222,6 +223,12 @@ public:
     // A bitmap at its own size; a transparent bitmap leaves its transparent colour out.
     void Draw(int32_t x, int32_t y, const TBitmap& bitmap);
     void StretchDraw(const TRect& r, const TBitmap& bitmap);
+    // The whole bitmap through `transform`, which maps bitmap pixel coordinates to canvas
+    // coordinates (turned, stretched, moved): pixels are copied over what is there without
+    // smoothing, whatever the pen and copy modes; a transparent bitmap leaves out its transparent
+    // colour; the selected clip region applies. A transform that is not invertible or not finite
+    // draws nothing.
+    void DrawBitmapTransformed(const TBitmap& bitmap, const QTransform& transform);
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
 
     TColor Pixels(int32_t x, int32_t y) const;
