@@ -16,6 +16,11 @@ bool TTestServices::EditTextLines(QWidget*, QStringList& lines, const QString&)
     return true;
 }
 
+void TTestServices::EventError(const QString& where, const QString& message)
+{
+    Errors << where + QStringLiteral(": ") + message;
+}
+
 TTestServices& Recorder()
 {
     auto* services = dynamic_cast<TTestServices*>(&Services());
@@ -30,6 +35,7 @@ void ResetRecorder()
 {
     auto& r = Recorder();
     r.Messages.clear();
+    r.Errors.clear();
     r.TerminateRequests = 0;
     r.NextAnswer = TModalResult::mrOk;
     r.AcceptTextLines = true;

@@ -1,6 +1,6 @@
 #pragma once
-// Service object for tests: records message boxes and answers dialogs instead of showing them, and
-// counts requests to end the application.
+// Service object for tests: records message boxes and errors caught in event handlers, answers
+// dialogs instead of showing them, and counts requests to end the application.
 
 #include <QStringList>
 #include <vector>
@@ -16,8 +16,11 @@ public:
                             TMsgDlgBtn buttons) override;
     void Terminate() override { ++TerminateRequests; }
     bool EditTextLines(QWidget* parent, QStringList& lines, const QString& caption) override;
+    void EventError(const QString& where, const QString& message) override;
 
     QStringList Messages;
+    // Errors caught in the control's event handlers, as "where: message".
+    QStringList Errors;
     int TerminateRequests = 0;
     TModalResult NextAnswer = TModalResult::mrOk;
     // Answer of the text-lines dialog: accepted with these lines, or cancelled.

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QTransform>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
+#include "platform/Region.h"
 #include "platform/Stream.h"
 
 using namespace vevav;
@@ -249,6 +255,129 @@ TEST(Canvas, TextExtentGrowsWithHeightAndTextLandsBelowItsPoint)
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(c.PenPos(), Point(20 + large.cx, 30));
+}
+
+TEST(Canvas, MovingTheOriginKeepsPaintingOnTheDevice)
+{
+    // A recording closes when its painter ends: what was drawn before the move must be in it too.
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, 40, 20));
+    {
+        TCanvas c(&picture);
+        c.Brush().SetColor(clRed);
+        c.FillRect(Rect(0, 0, 10, 10));
+        c.SetOrigin(Point(-20, 0)); // canvas point (0, 0) is now device point (20, 0)
+        c.Brush().SetColor(clBlue);
+        c.FillRect(Rect(0, 0, 10, 10));
+        c.Release();
+    }
+    QImage played(40, 20, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter p(&played);
+        p.drawPicture(0, 0, picture);
+    }
+    EXPECT_EQ(played.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(played.pixel(25, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(played.pixel(15, 5), qRgb(255, 255, 255));
+
+    // A clip region selected before the move clips at the same canvas place after it.
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas c(&image);
+    const TRegion clip = TRegion::CreateRectRgn(Rect(0, 0, 10, 10));
+    c.SelectClipRgn(&clip);
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(-40, -20, 40, 20));
+    c.SetOrigin(Point(-20, 0));
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(-40, -20, 40, 20));
+    EXPECT_EQ(c.Pixels(5, 5), clBlue);
+    c.Release();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool red = y < 10 && x < 10;
+            const bool blue = y < 10 && x >= 20 && x < 30;
+            const QRgb want = red    ? qRgb(255, 0, 0)
+                              : blue ? qRgb(0, 0, 255)
+                                     : qRgb(255, 255, 255);
+            ASSERT_EQ(image.pixel(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(Canvas, DrawBitmapTransformedMapsBitmapPixelsOntoTheCanvas)
+{
+    TBitmap src(5, 3);
+    FillPattern(src);
+    src.Canvas().SetPixels(0, 2, clWhite); // the automatic transparent colour
+
+    // Moved only, it draws what Draw draws, transparent or not, partly off the device or not.
+    const struct {
+        TPoint at;
+        bool transparent;
+    } moves[] = {{{4, 5}, false}, {{4, 5}, true}, {{-2, 8}, false}, {{9, -1}, true}};
+    for (const auto& m : moves) {
+        src.SetTransparent(m.transparent);
+        TBitmap drawn(12, 10), transformed(12, 10);
+        FillPattern(drawn);
+        FillPattern(transformed);
+        drawn.Canvas().Draw(m.at.X, m.at.Y, src);
+        transformed.Canvas().DrawBitmapTransformed(src, QTransform::fromTranslate(m.at.X, m.at.Y));
+        EXPECT_EQ(transformed.Image(), drawn.Image()) << m.at.X << "," << m.at.Y;
+    }
+    src.SetTransparent(false);
+
+    // A quarter turn clockwise (x' = 5 - y, y' = 3 + x): bitmap pixel (0, 0) lands on canvas
+    // pixel (4, 3) and pixel (2, 1) on (3, 5); the 3 x 2 bitmap covers 2 x 3 pixels.
+    TBitmap corners(3, 2);
+    corners.Canvas().SetPixels(0, 0, clRed);
+    corners.Canvas().SetPixels(2, 1, clBlue);
+    TBitmap turned(10, 10);
+    turned.Canvas().Brush().SetColor(clLime);
+    turned.Canvas().FillRect(Rect(0, 0, 10, 10));
+    turned.Canvas().DrawBitmapTransformed(corners, QTransform(0, 1, -1, 0, 5, 3));
+    EXPECT_EQ(turned.Canvas().Pixels(4, 3), clRed);
+    EXPECT_EQ(turned.Canvas().Pixels(3, 5), clBlue);
+    int covered = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            covered += turned.Canvas().Pixels(x, y) != clLime;
+    EXPECT_EQ(covered, 6);
+
+    // Nothing for transforms that cannot place a pixel.
+    const QImage before = turned.Image().copy();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    turned.Canvas().DrawBitmapTransformed(corners, QTransform::fromScale(0, 1));
+    turned.Canvas().DrawBitmapTransformed(corners, QTransform::fromTranslate(nan, 0));
+    EXPECT_EQ(turned.Image(), before);
+}
+
+TEST(Canvas, DrawBitmapTransformedHonoursTheClipRegionAndLeavesThePainterAsItWas)
+{
+    // A device holding part of a surface: canvas point (100, 200) is device pixel (0, 0).
+    QImage part(20, 20, QImage::Format_RGB32);
+    part.fill(Qt::white);
+    TCanvas c(&part, Point(100, 200));
+    TBitmap red(4, 4);
+    red.Canvas().Brush().SetColor(clRed);
+    red.Canvas().FillRect(Rect(0, 0, 4, 4));
+    const TRegion clip = TRegion::CreateRectRgn(Rect(104, 204, 120, 220));
+    c.SelectClipRgn(&clip);
+    // Twice the size at (102, 202): canvas 102..109 would be red, the clip region cuts at 104.
+    c.DrawBitmapTransformed(red, QTransform::fromScale(2, 2) * QTransform::fromTranslate(102, 202));
+    // Later drawing is neither stretched nor moved, and still clipped.
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(100, 200, 106, 206));
+    c.Release();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool blue = x >= 4 && x < 6 && y >= 4 && y < 6;
+            const bool red = !blue && x >= 4 && x < 10 && y >= 4 && y < 10;
+            const QRgb want = blue  ? qRgb(0, 0, 255)
+                              : red ? qRgb(255, 0, 0)
+                                    : qRgb(255, 255, 255);
+            ASSERT_EQ(part.pixel(x, y), want) << x << "," << y;
+        }
 }
 
 TEST(Bitmap, ResizingKeepsPixelsAndRowsAreBlueGreenRed)

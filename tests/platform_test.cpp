@@ -1,15 +1,23 @@
-// Platform basics: rounding, integer rectangles, colours, pen/brush/font settings and the control.
+// Platform basics: rounding, integer rectangles, colours, pen/brush/font settings, the control and
+// the boundary that keeps exceptions in its event handlers away from Qt's event loop.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TestServices.h"
 #include "platform/Color.h"
+#include "platform/Exceptions.h"
 #include "platform/GraphicControl.h"
 #include "platform/Graphics.h"
 #include "platform/Round.h"
@@ -212,4 +220,160 @@ TEST(GraphicControl, MouseNotificationsReachTheHandlers)
     const std::vector<std::string> expected = {"down 10,20 shift", "move 12,22", "click",
                                                "up 12,22", "dblclick", "down 12,22 double"};
     EXPECT_EQ(control.Log, expected);
+}
+
+namespace {
+
+// Paints its client area in one colour; a fault set for the next paint or resize is raised after
+// the paint has drawn (half a new image on the surface) or inside the resize handler.
+class TFaultyControl : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    TColor Fill = clSilver;
+    int Paints = 0;
+    std::function<void()> PaintFault;
+    std::function<void()> ResizeFault;
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        Canvas().Brush().SetColor(Fill);
+        Canvas().FillRect(ClientRect());
+        RaiseOnce(PaintFault);
+    }
+    void Resize() override { RaiseOnce(ResizeFault); }
+
+private:
+    static void RaiseOnce(std::function<void()>& fault)
+    {
+        if (fault)
+            std::exchange(fault, nullptr)();
+    }
+};
+
+} // namespace
+
+TEST(EventBoundary, APaintThatThrowsKeepsTheLastImageAndLaterPaintsRun)
+{
+    test::ResetRecorder();
+    TFaultyControl control;
+    control.SetBounds(0, 0, 60, 40);
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    control.repaint();
+    ASSERT_EQ(control.Canvas().Pixels(30, 20), clSilver);
+
+    const struct {
+        std::function<void()> fault;
+        QString error;
+    } faults[] = {
+        {[] { throw EComponentError(QString::fromLatin1("Invalid name")); },
+         "Paint: Invalid name"},
+        {[] { throw std::bad_alloc(); }, "Paint: std::bad_alloc"},
+        {[] { throw 42; }, "Paint: unknown exception"},
+    };
+    int paints = control.Paints;
+    TColor last = clSilver;
+    for (const auto& f : faults) {
+        test::ResetRecorder();
+        control.PaintFault = f.fault;
+        control.Fill = clRed;
+        control.Invalidate();
+        control.repaint(); // paintEvent runs now on the offscreen platform
+        EXPECT_EQ(test::Recorder().Errors, QStringList{f.error});
+        EXPECT_EQ(control.Paints, ++paints);
+        // The surface and the window keep the last complete image, not the half-drawn red one.
+        EXPECT_EQ(control.Canvas().Pixels(30, 20), last);
+        EXPECT_EQ(control.grab().toImage().pixelColor(30, 20), ToQColor(last));
+
+        // The next paint runs and draws.
+        last = last == clSilver ? clBlue : clSilver;
+        control.Fill = last;
+        control.Invalidate();
+        control.repaint();
+        EXPECT_EQ(control.Paints, ++paints);
+        EXPECT_EQ(control.Canvas().Pixels(30, 20), last);
+        EXPECT_EQ(test::Recorder().Errors.size(), 1);
+    }
+
+    // A resize handler that throws is reported, and the new size is still painted.
+    test::ResetRecorder();
+    control.ResizeFault = [] { throw std::runtime_error("no room"); };
+    control.Fill = clLime;
+    control.resize(80, 50);
+    EXPECT_EQ(test::Recorder().Errors, QStringList{QStringLiteral("Resize: no room")});
+    control.repaint();
+    EXPECT_EQ(control.Canvas().Pixels(79, 49), clLime);
+}
+
+TEST(EventBoundary, MouseNotificationsThatThrowAreReportedAndTheNextOnesArrive)
+{
+    test::ResetRecorder();
+    TGraphicControl control;
+    control.SetBounds(0, 0, 100, 100);
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+
+    std::vector<std::string> log;
+    bool failDown = false, failClick = false, failEnter = false;
+    auto at = [](int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); };
+    control.OnMouseDown = [&](TGraphicControl* sender, TMouseButton button, TShiftState shift,
+                              int32_t x, int32_t y) {
+        EXPECT_EQ(sender, &control);
+        log.push_back("down " + at(x, y) + (button == TMouseButton::mbRight ? " right" : "") +
+                      ((shift & ssShift) ? " shift" : ""));
+        if (std::exchange(failDown, false))
+            throw EComponentError(QStringLiteral("Invalid name"));
+    };
+    control.OnMouseMove = [&](TGraphicControl*, TShiftState, int32_t x, int32_t y) {
+        log.push_back("move " + at(x, y));
+    };
+    control.OnMouseUp = [&](TGraphicControl*, TMouseButton, TShiftState, int32_t x, int32_t y) {
+        log.push_back("up " + at(x, y));
+    };
+    control.OnClick = [&](TGraphicControl*) {
+        log.push_back("click");
+        if (std::exchange(failClick, false))
+            throw std::runtime_error("host failure");
+    };
+    // A press that failed makes no click, but its release still arrives.
+    failDown = true;
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(10, 20));
+    // A click that failed still lets the release through.
+    failClick = true;
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 40));
+    // Afterwards everything arrives as usual.
+    QTest::mouseMove(&control, QPoint(31, 41));
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(50, 60));
+    QTest::mouseClick(&control, Qt::RightButton, {}, QPoint(5, 6));
+    std::vector<std::string> expected = {
+        "down 10,20", "up 10,20",                       // no click after the failed press
+        "down 30,40 shift", "click", "up 30,40",        // the failed click
+        "move 31,41", "down 50,60", "click", "up 50,60", // as usual
+        "down 5,6 right", "up 5,6",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(test::Recorder().Errors,
+              (QStringList{QStringLiteral("MouseDown: Invalid name"),
+                           QStringLiteral("Click: host failure")}));
+
+    // Entering and leaving, the first entry failing.
+    log.clear();
+    control.OnMouseEnter = [&](TGraphicControl*) {
+        log.push_back("enter");
+        if (std::exchange(failEnter, false))
+            throw std::runtime_error("enter failure");
+    };
+    control.OnMouseLeave = [&](TGraphicControl*) { log.push_back("leave"); };
+    failEnter = true;
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), control.mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(&control, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&control, &leave);
+    QApplication::sendEvent(&control, &enter);
+    expected = {"enter", "leave", "enter"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(test::Recorder().Errors.size(), 3);
+    EXPECT_EQ(test::Recorder().Errors.back(), QStringLiteral("MouseEnter: enter failure"));
 }

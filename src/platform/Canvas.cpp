@@ -6,7 +6,10 @@
 #include <QPointF>
 #include <QPolygon>
 #include <QRegion>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/Bitmap.h"
 
@@ -123,8 +126,13 @@ void TCanvas::SetOrigin(TPoint origin)
 {
     if (origin == FOrigin)
         return;
-    Release();
     FOrigin = origin;
+    // The painter goes on: ending it would end a print job or close a recording, and printing moves
+    // the origin many times per page. The clip region stays where it is on the canvas.
+    if (FPainter && FPainter->isActive()) {
+        FPainter->setWorldTransform(QTransform::fromTranslate(-FOrigin.X, -FOrigin.Y));
+        ApplyClip();
+    }
 }
 
 QImage* TCanvas::Image() const
@@ -467,6 +475,37 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap)
     } else {
         DrawImageWithMode(target, bitmap.Image(), bitmap.Image().rect());
     }
+}
+
+void TCanvas::DrawBitmapTransformed(const TBitmap& bitmap, const QTransform& transform)
+{
+    if (bitmap.Empty() || !transform.isInvertible())
+        return;
+    const qreal m[] = {transform.m11(), transform.m12(), transform.m13(),
+                       transform.m21(), transform.m22(), transform.m23(),
+                       transform.m31(), transform.m32(), transform.m33()};
+    if (!std::all_of(std::begin(m), std::end(m), [](qreal v) { return std::isfinite(v); }))
+        return;
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    const QImage* source = &bitmap.Image();
+    QImage held;
+    if (bitmap.Transparent()) {
+        held = bitmap.MaskedImage();
+        source = &held;
+    } else if (source == Image()) {
+        // Drawing a bitmap onto its own canvas reads from a copy.
+        held = source->copy();
+        source = &held;
+    }
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setTransform(transform, true); // after the move to device coordinates
+    p.drawImage(QPointF(0, 0), *source);
+    p.restore();
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect)

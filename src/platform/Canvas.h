@@ -26,6 +26,7 @@ class QPainter;
 class QPaintDevice;
 class QPointF;
 class QRegion;
+class QTransform;
 
 namespace vevav {
 
@@ -114,7 +115,9 @@ public:
     void SetDevice(QPaintDevice* device, TPoint origin = {});
     QPaintDevice* Device() const { return FDevice; }
     TPoint Origin() const { return FOrigin; }
-    // Moves the canvas over the device: canvas point P becomes device point P - origin.
+    // Moves the canvas over the device: canvas point P becomes device point P - origin. Painting
+    // on the device goes on (a print job or a recording stays open); a selected clip region stays
+    // at the same canvas place.
     void SetOrigin(TPoint origin);
     // The image being painted, or nullptr when the device is not an image.
     QImage* Image() const;
@@ -220,6 +223,12 @@ public:
     // A bitmap at its own size; a transparent bitmap leaves its transparent colour out.
     void Draw(int32_t x, int32_t y, const TBitmap& bitmap);
     void StretchDraw(const TRect& r, const TBitmap& bitmap);
+    // The whole bitmap through `transform`, which maps bitmap pixel coordinates to canvas
+    // coordinates (turned, stretched, moved): pixels are copied over what is there without
+    // smoothing, whatever the pen and copy modes; a transparent bitmap leaves out its transparent
+    // colour; the selected clip region applies. A transform that is not invertible or not finite
+    // draws nothing.
+    void DrawBitmapTransformed(const TBitmap& bitmap, const QTransform& transform);
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
 
     TColor Pixels(int32_t x, int32_t y) const;

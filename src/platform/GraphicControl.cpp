@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/Exceptions.h"
 #include "platform/Round.h"
+#include "platform/Services.h"
 
 namespace vevav {
 
@@ -60,6 +62,29 @@ bool ButtonOf(Qt::MouseButton b, TMouseButton& out)
 }
 
 } // namespace
+
+template <typename Handler>
+bool TGraphicControl::Guarded(const char* where, Handler&& handler) noexcept
+{
+    try {
+        try {
+            handler();
+            return true;
+        } catch (const Exception& e) {
+            Services().EventError(QString::fromLatin1(where), e.Message());
+        } catch (const std::exception& e) {
+            Services().EventError(QString::fromLatin1(where), QString::fromUtf8(e.what()));
+        } catch (...) {
+            Services().EventError(QString::fromLatin1(where), QStringLiteral("unknown exception"));
+        }
+    } catch (...) {
+        // Reporting failed as well (out of memory, a service object that raises): the event still
+        // ends here.
+    }
+    // The failed handler may have left the painter in any state; the next drawing begins anew.
+    FCanvas.Release();
+    return false;
+}
 
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent)
 {
@@ -146,8 +171,23 @@ void TGraphicControl::Invalidate()
 void TGraphicControl::RunPaint()
 {
     FPaintPending = false;
-    if (!FSurface.isNull())
+    FCanvas.Release();
+    if (FSurface.isNull())
+        return;
+    // Shares the pixels until the paint first draws, so that a paint that fails can put back the
+    // last complete image instead of leaving half of a new one on the screen. It is not tried
+    // again until the next Invalidate: an error that repeats would otherwise come with every
+    // window update.
+    const QImage lastComplete = FSurface;
+    const TRect lastRect = FSurfaceRect;
+    try {
         Paint();
+    } catch (...) {
+        FCanvas.Release();
+        if (FSurfaceRect == lastRect)
+            FSurface = lastComplete;
+        throw;
+    }
     FCanvas.Release();
 }
 
@@ -185,40 +225,58 @@ void TGraphicControl::SetShowHint(bool value)
 
 void TGraphicControl::paintEvent(QPaintEvent*)
 {
-    EnsureSurface();
-    if (FPaintPending)
-        RunPaint();
-    FCanvas.Release();
-    QPainter p(this);
-    p.drawImage(QPoint(FSurfaceRect.Left, FSurfaceRect.Top), FSurface);
+    Guarded("Paint", [this] {
+        EnsureSurface();
+        if (FPaintPending)
+            RunPaint();
+    });
+    // The window shows the surface whether or not the paint succeeded.
+    Guarded("Paint", [this] {
+        FCanvas.Release();
+        QPainter p(this);
+        p.drawImage(QPoint(FSurfaceRect.Left, FSurfaceRect.Top), FSurface);
+    });
 }
 
 void TGraphicControl::resizeEvent(QResizeEvent*)
 {
-    NotifyResize();
+    // A failed Resize handler still gets the new size painted.
+    if (!Guarded("Resize", [this] { NotifyResize(); }))
+        Invalidate();
 }
 
 void TGraphicControl::moveEvent(QMoveEvent*)
 {
-    if (EnsureSurface())
-        QWidget::update();
+    Guarded("Move", [this] {
+        if (EnsureSurface())
+            QWidget::update();
+    });
 }
+
+// Each notification passes the boundary by itself, so that one that fails does not keep the next
+// from coming: a release always reaches MouseUp, and a press that failed makes no click.
 
 void TGraphicControl::mousePressEvent(QMouseEvent* event)
 {
     TMouseButton b;
     if (!ButtonOf(event->button(), b))
         return;
-    if (b == TMouseButton::mbLeft)
+    const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+    const int32_t x = Round(event->position().x());
+    const int32_t y = Round(event->position().y());
+    const bool left = b == TMouseButton::mbLeft;
+    if (left)
         FPressedLeft = true;
-    MouseDown(b, ShiftOf(event->modifiers(), event->buttons()), Round(event->position().x()),
-              Round(event->position().y()));
+    if (!Guarded("MouseDown", [&] { MouseDown(b, shift, x, y); }) && left)
+        FPressedLeft = false;
 }
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event)
 {
-    MouseMove(ShiftOf(event->modifiers(), event->buttons()), Round(event->position().x()),
-              Round(event->position().y()));
+    const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+    const int32_t x = Round(event->position().x());
+    const int32_t y = Round(event->position().y());
+    Guarded("MouseMove", [&] { MouseMove(shift, x, y); });
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* event)
@@ -226,14 +284,15 @@ void TGraphicControl::mouseReleaseEvent(QMouseEvent* event)
     TMouseButton b;
     if (!ButtonOf(event->button(), b))
         return;
+    const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
     const int32_t x = Round(event->position().x());
     const int32_t y = Round(event->position().y());
     const bool click = b == TMouseButton::mbLeft && FPressedLeft && rect().contains(x, y);
     if (b == TMouseButton::mbLeft)
         FPressedLeft = false;
     if (click)
-        Click();
-    MouseUp(b, ShiftOf(event->modifiers(), event->buttons()), x, y);
+        Guarded("Click", [this] { Click(); });
+    Guarded("MouseUp", [&] { MouseUp(b, shift, x, y); });
 }
 
 void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event)
@@ -241,22 +300,71 @@ void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event)
     TMouseButton b;
     if (!ButtonOf(event->button(), b))
         return;
-    if (b == TMouseButton::mbLeft) {
+    const TShiftState shift =
+        TShiftState(ShiftOf(event->modifiers(), event->buttons()) | ssDouble);
+    const int32_t x = Round(event->position().x());
+    const int32_t y = Round(event->position().y());
+    const bool left = b == TMouseButton::mbLeft;
+    if (left) {
         FPressedLeft = true;
-        DblClick();
+        Guarded("DblClick", [this] { DblClick(); });
     }
-    MouseDown(b, TShiftState(ShiftOf(event->modifiers(), event->buttons()) | ssDouble),
-              Round(event->position().x()), Round(event->position().y()));
+    if (!Guarded("MouseDown", [&] { MouseDown(b, shift, x, y); }) && left)
+        FPressedLeft = false;
 }
 
 void TGraphicControl::enterEvent(QEnterEvent*)
 {
-    MouseEnter();
+    Guarded("MouseEnter", [this] { MouseEnter(); });
 }
 
 void TGraphicControl::leaveEvent(QEvent*)
 {
-    MouseLeave();
+    Guarded("MouseLeave", [this] { MouseLeave(); });
+}
+
+// ---- Default handlers: pass the notification on to the host --------------------------------
+
+void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TGraphicControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TGraphicControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TGraphicControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TGraphicControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TGraphicControl::MouseEnter()
+{
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TGraphicControl::MouseLeave()
+{
+    if (OnMouseLeave)
+        OnMouseLeave(this);
 }
 
 } // namespace vevav

@@ -4,11 +4,15 @@
 // can be far larger than any screen); paintEvent copies that image to the window. Drawing outside a
 // paint (exclusive-or previews, handles) therefore behaves as it did on the old toolkit, and tests
 // read the pixels a person would see without a window system.
+//
+// No exception leaves the control's Qt event handlers: each notification runs through one boundary
+// that reports what it raised through the platform services and leaves the control usable.
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Canvas.h"
 #include "platform/Types.h"
@@ -56,6 +60,21 @@ public:
     explicit TGraphicControl(QWidget* parent = nullptr);
     ~TGraphicControl() override;
 
+    // Passed on by the default handlers MouseDown, MouseMove, MouseUp, Click, DblClick, MouseEnter
+    // and MouseLeave; skipped when empty. Control coordinates.
+    std::function<void(TGraphicControl* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                       int32_t Y)>
+        OnMouseDown;
+    std::function<void(TGraphicControl* Sender, TShiftState Shift, int32_t X, int32_t Y)>
+        OnMouseMove;
+    std::function<void(TGraphicControl* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                       int32_t Y)>
+        OnMouseUp;
+    std::function<void(TGraphicControl* Sender)> OnClick;
+    std::function<void(TGraphicControl* Sender)> OnDblClick;
+    std::function<void(TGraphicControl* Sender)> OnMouseEnter;
+    std::function<void(TGraphicControl* Sender)> OnMouseLeave;
+
     int32_t Left() const { return x(); }
     int32_t Top() const { return y(); }
     int32_t Width() const { return width(); }
@@ -96,16 +115,20 @@ public:
     static constexpr int MaxSurfaceSide = 4096; // larger than any screen side in use
 
 protected:
-    // Handlers the component overrides: the old toolkit's notifications.
+    // Handlers the component overrides: the old toolkit's notifications. The mouse handlers pass
+    // the notification on to the matching event; an override calls the base to keep doing so.
+    // There are no key handlers: a graphic control takes no keyboard focus.
+    //
+    // Paint draws on Canvas(); if it raises, the surface keeps the image it had before the paint.
     virtual void Paint() {}
     virtual void Resize() {}
-    virtual void MouseDown(TMouseButton, TShiftState, int32_t, int32_t) {}
-    virtual void MouseMove(TShiftState, int32_t, int32_t) {}
-    virtual void MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {}
-    virtual void Click() {}
-    virtual void DblClick() {}
-    virtual void MouseEnter() {}
-    virtual void MouseLeave() {}
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseEnter();
+    virtual void MouseLeave();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -118,6 +141,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The boundary between Qt's event loop and the control: runs `handler` and returns true, or
+    // reports what it raised through the platform services (naming `where`), ends any painting on
+    // the surface and returns false.
+    template <typename Handler>
+    bool Guarded(const char* where, Handler&& handler) noexcept;
     // Reallocates the surface when the visible part changed; returns true if it did.
     bool EnsureSurface();
     TRect VisibleRect() const;

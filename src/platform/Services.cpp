@@ -59,6 +59,11 @@ bool TPlatformServices::EditTextLines(QWidget* parent, QStringList& lines, const
     return ok;
 }
 
+void TPlatformServices::EventError(const QString& where, const QString& message)
+{
+    qWarning("%s: %s", qUtf8Printable(where), qUtf8Printable(message));
+}
+
 namespace {
 
 std::unique_ptr<TPlatformServices>& Current()

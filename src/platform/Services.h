@@ -1,7 +1,8 @@
 #pragma once
 // Platform services the model calls on: the screen's resolution, message boxes, the request to end
-// the application and the modal text-lines dialog. One replaceable object serves them all, so tests
-// can record messages and answer dialogs instead of blocking or exiting.
+// the application, the modal text-lines dialog and the report of an error caught in an event
+// handler. One replaceable object serves them all, so tests can record messages and answer dialogs
+// instead of blocking or exiting.
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,11 @@ public:
     // The modal dialog in which a person types the lines of a text block. `lines` holds the current
     // lines on entry and the edited ones when the dialog returns true (OK).
     virtual bool EditTextLines(QWidget* parent, QStringList& lines, const QString& caption);
+
+    // An error raised inside one of the control's event handlers (`where` names the handler),
+    // caught there so that it never reaches Qt's event loop. It may come from inside a paint: the
+    // default writes a warning and opens no dialog.
+    virtual void EventError(const QString& where, const QString& message);
 };
 
 // The current service object (a default one that uses Qt if none was installed).
