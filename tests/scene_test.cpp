@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <stdexcept>
 
 #include "DocumentFixture.h"
@@ -223,4 +224,64 @@ TEST_F(DocumentTest, HugeZoomKeepsTheSurfaceBounded)
     EXPECT_LE(Doc->Surface().height(), TGraphicControl::MaxSurfaceSide);
     EXPECT_EQ(Doc->Canvas().Pixels(1, 1), clWhite);
     EXPECT_EQ(Doc->Canvas().Pixels(2010, 2010), clBlue); // the square now spans 1000..3000
+}
+
+TEST_F(DocumentTest, PartialRepaintDrawsAShapeThatCrossesTheAreaWithNoPointInIt)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    // A thin bar, smaller than the area both ways, running across its top-left corner: all four
+    // corners of the bar lie outside the area, its middle inside.
+    const int32_t bar = Doc->AddShapeByCode(Doc.get(), TDrawTool::SpRectangle, {},
+                                            {{175, 123}, {275, 123}, {275, 127}, {175, 127}},
+                                            -std::numbers::pi / 4, {});
+    const int32_t away = AddRect(400, 250, 20, 10);
+    for (int32_t id : {bar, away})
+        Doc->GetShapeByID(id)->Brush().SetColor(clBlue);
+    const TRect area = Rect(200, 100, 300, 200);
+    ASSERT_FALSE(Doc->IsPtinRegion(area, Doc->GetShapeByID(bar)));
+    ASSERT_FALSE(Doc->IsShapeBigthanRegion(area, Doc->GetShapeByID(bar)));
+
+    Doc->DrawAll(area);
+    EXPECT_EQ(Doc->WillDrawShapesNo, TMyShapeNo{uint32_t(Doc->GetShapeByID(bar)->ShapeNo)});
+    TBitmap& bmp = const_cast<TBitmap&>(Doc->OffScreenBitmap());
+    EXPECT_EQ(bmp.Canvas().Pixels(25, 25), clBlue); // the bar's middle, control (225, 125)
+    EXPECT_EQ(bmp.Canvas().Pixels(75, 75), clWhite);
+}
+
+TEST_F(DocumentTest, PartialRepaintPutsShapesAtTheirControlPositions)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    TMyShape* box = Doc->GetShapeByID(AddRect(130, 70, 40, 30)); // (130, 70)-(170, 100) at zoom 1
+    box->Pen().SetColor(clRed);
+    box->Brush().SetColor(clBlue);
+    // The off-screen bitmap's pixel (0, 0) is the area's top-left control point.
+    const struct {
+        double zoom;
+        TRect area;
+        int left, top, right, bottom; // the box's edges in the bitmap
+    } cases[] = {
+        {1, Rect(100, 50, 250, 150), 30, 20, 70, 50},
+        {2, Rect(200, 110, 400, 260), 60, 30, 140, 90},
+    };
+    for (const auto& c : cases) {
+        Doc->SetZoom(c.zoom);
+        Doc->DrawAll(c.area);
+        TBitmap& bmp = const_cast<TBitmap&>(Doc->OffScreenBitmap());
+        ASSERT_EQ(bmp.Width(), c.area.Width());
+        ASSERT_EQ(bmp.Height(), c.area.Height());
+        const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+        const struct {
+            int x, y;
+            TColor colour;
+        } pixels[] = {
+            {c.left, midY, clRed},           {c.left - 1, midY, clWhite},
+            {midX, c.top, clRed},            {midX, c.top - 1, clWhite},
+            {c.right, midY, clRed},          {c.right + 1, midY, clWhite},
+            {midX, c.bottom, clRed},         {midX, c.bottom + 1, clWhite},
+            {c.left + 1, c.top + 1, clBlue}, {c.right - 1, c.bottom - 1, clBlue},
+        };
+        for (const auto& p : pixels)
+            EXPECT_EQ(bmp.Canvas().Pixels(p.x, p.y), p.colour)
+                << "zoom " << c.zoom << " at " << p.x << "," << p.y;
+    }
 }
