@@ -365,3 +365,40 @@ TEST_F(DocumentTest, TextGrowsWithZoomAndTurnsClockwise)
     EXPECT_EQ(above, 0);
     EXPECT_EQ(right, 0);
 }
+
+TEST_F(DocumentTest, ANewGradientStyleIsMirroredByTheFlipsButNewColoursAreNot)
+{
+    // Each flip with a style it changes: gsLinearV varies along x, gsLinearH along y only.
+    const struct {
+        bool horizontal, vertical;
+        TGradientStyle style;
+    } cases[] = {
+        {true, false, TGradientStyle::gsLinearV},
+        {false, true, TGradientStyle::gsLinearH},
+        {true, true, TGradientStyle::gsRadialTL},
+    };
+    for (const auto& c : cases) {
+        auto plain = Square(*Doc, 0, 0, 50);
+        auto flipped = Square(*Doc, 0, 0, 50);
+        if (c.horizontal)
+            flipped->FlipHoriz();
+        if (c.vertical)
+            flipped->FlipVert();
+        for (auto* s : {plain.get(), flipped.get()}) {
+            s->SetColorBegin(clRed);
+            s->SetColorEnd(clBlue);
+            s->SetGradientStyle(c.style);
+        }
+        const QImage expected = plain->GradBmp.Image().mirrored(c.horizontal, c.vertical);
+        ASSERT_NE(expected, plain->GradBmp.Image()) << int(c.style);
+        EXPECT_EQ(flipped->GradBmp.Image(), expected) << int(c.style);
+
+        // A colour change rebuilds the pattern as it is, unmirrored.
+        for (auto* s : {plain.get(), flipped.get()})
+            s->SetColorBegin(clYellow);
+        EXPECT_EQ(flipped->GradBmp.Image(), plain->GradBmp.Image()) << int(c.style);
+        for (auto* s : {plain.get(), flipped.get()})
+            s->SetColorEnd(clLime);
+        EXPECT_EQ(flipped->GradBmp.Image(), plain->GradBmp.Image()) << int(c.style);
+    }
+}
