@@ -12,6 +12,7 @@
 #include "paint/BitmapTransforms.h"
 #include "paint/Gradient.h"
 #include "paint/PaintPrimitives.h"
+#include "paint/TurnedPattern.h"
 #include "shapes/AngleMath.h"
 #include "shapes/RectangleFamily.h"
 
@@ -401,4 +402,42 @@ TEST_F(DocumentTest, ANewGradientStyleIsMirroredByTheFlipsButNewColoursAreNot)
             s->SetColorEnd(clLime);
         EXPECT_EQ(flipped->GradBmp.Image(), plain->GradBmp.Image()) << int(c.style);
     }
+}
+
+TEST(TurnedPattern, BitmapAndTransformPlaceTheSamePicture)
+{
+    // A pattern with its begin colour in the top-left corner only: any mirroring or a turn the
+    // wrong way moves that corner.
+    TBitmap pattern;
+    BuildGradientPattern(TGradientStyle::gsRadialTL, MakeGradientTable(clRed, clBlue), pattern);
+    const int32_t x = 20, y = 30, w = 300, h = 200;
+    const double angle = 0.5;
+    TBitmap viaBitmap(420, 400), viaTransform(420, 400);
+    DrawTurnedPattern(viaBitmap.Canvas(), pattern, x, y, w, h, angle, false);
+    DrawTurnedPattern(viaTransform.Canvas(), pattern, x, y, w, h, angle, true);
+
+    // Fractions (fu, fv) of the unturned w x h box, turned about the middle of the box the
+    // turned picture covers, must show the pattern's pixel at the same fractions.
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double cx = x + (h * s + w * c) / 2, cy = y + (w * s + h * c) / 2;
+    auto near = [](TColor a, TColor b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 12 &&
+               std::abs(GetGValue(a) - GetGValue(b)) <= 12 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 12;
+    };
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double fu = 0.1 + 0.2 * i, fv = 0.1 + 0.2 * j;
+            const double du = fu * w - w / 2.0, dv = fv * h - h / 2.0;
+            const int px = Round(cx + du * c - dv * s), py = Round(cy + du * s + dv * c);
+            const TColor expected = pattern.Canvas().Pixels(int(fu * pattern.Width()),
+                                                            int(fv * pattern.Height()));
+            const TColor a = viaBitmap.Canvas().Pixels(px, py);
+            const TColor b = viaTransform.Canvas().Pixels(px, py);
+            EXPECT_TRUE(near(a, expected)) << fu << "," << fv << ": " << std::hex << a << " "
+                                           << expected;
+            EXPECT_TRUE(near(b, expected)) << fu << "," << fv << ": " << std::hex << b << " "
+                                           << expected;
+            EXPECT_TRUE(near(a, b)) << fu << "," << fv;
+        }
 }
