@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <stdexcept>
 
 #include "DocumentFixture.h"
 #include "platform/Bitmap.h"
+#include "platform/Round.h"
 #include "shapes/RectangleFamily.h"
 
 using namespace vevav;
@@ -18,6 +20,27 @@ namespace {
 TColor At(TVeVAV& doc, int x, int y)
 {
     return doc.Canvas().Pixels(x, y);
+}
+
+// The dots of a gPixel grid drawn one by one, as the grid settings place them over the area.
+void DrawGridDotByDot(TBitmap& bmp, const TGridObject& g, double zoom, const TRect& area)
+{
+    double gw = g.GridWidth(), gh = g.GridHeight();
+    if (g.GridInZoom()) {
+        gw *= zoom;
+        gh *= zoom;
+    }
+    gw = std::max(gw, 1.0);
+    gh = std::max(gh, 1.0);
+    const double p = g.GridPenSize();
+    TCanvas& c = bmp.Canvas();
+    c.Pen().SetColor(g.GridColor());
+    c.Pen().SetWidth(g.GridPenSize());
+    c.Brush().SetColor(g.GridColor());
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    for (double x = Round(area.Left / gw) * gw - area.Left; x <= bmp.Width(); x += gw)
+        for (double y = Round(area.Top / gh) * gh - area.Top; y <= bmp.Height(); y += gh)
+            c.Rectangle(Round(x - p), Round(y - p), Round(x + p), Round(y + p));
 }
 
 } // namespace
@@ -283,5 +306,79 @@ TEST_F(DocumentTest, PartialRepaintPutsShapesAtTheirControlPositions)
         for (const auto& p : pixels)
             EXPECT_EQ(bmp.Canvas().Pixels(p.x, p.y), p.colour)
                 << "zoom " << c.zoom << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(DocumentTest, GridDotsArePaintedAsIfOneByOne)
+{
+    const struct {
+        double width, height;
+        uint8_t penSize;
+        bool inZoom;
+        double zoom;
+        TRect area;
+    } cases[] = {
+        {1, 1, 1, false, 1, Rect(0, 0, 120, 90)},     // dots overlap: the whole area
+        {3, 4, 1, false, 1, Rect(13, 7, 243, 180)},   // dots apart, some on the far edges
+        {2.5, 3.7, 2, false, 1, Rect(5, 9, 205, 159)}, // wide outlines, uneven dot widths
+        {3, 3.1, 1, false, 1, Rect(5, 12, 185, 162)},  // rounding makes one row a pixel shorter
+        {4, 6, 3, true, 1.3, Rect(31, 17, 231, 167)},  // spacing in zoom, dots overlap
+        {5, 5, 0, false, 1, Rect(0, 0, 60, 60)},       // no dot at all
+    };
+    for (const auto& k : cases) {
+        TGridObject& g = Doc->GridOperation();
+        g.SetGridType(TGridType::gPixel);
+        g.SetGridWidth(k.width);
+        g.SetGridHeight(k.height);
+        g.SetGridPenSize(k.penSize);
+        g.SetGridInZoom(k.inZoom);
+        g.SetGridColor(clNavy);
+        Doc->SetZoom(k.zoom);
+        TBitmap grid(k.area.Width(), k.area.Height()), reference(k.area.Width(), k.area.Height());
+        Doc->DrawGrid(grid, k.area);
+        DrawGridDotByDot(reference, g, k.zoom, k.area);
+        grid.Canvas().Release();
+        reference.Canvas().Release();
+        int differ = 0, ink = 0;
+        for (int y = 0; y < grid.Height(); ++y)
+            for (int x = 0; x < grid.Width(); ++x) {
+                differ += grid.Image().pixel(x, y) != reference.Image().pixel(x, y);
+                ink += reference.Image().pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_EQ(differ, 0) << k.width << " x " << k.height << ", pen " << int(k.penSize);
+        EXPECT_EQ(ink > 0, k.penSize > 0) << k.width << " x " << k.height;
+    }
+}
+
+TEST_F(DocumentTest, DenseDotGridFillsTheLargestSurface)
+{
+    Doc->SetZoom(20); // the control becomes larger than its surface may be
+    TGridObject& g = Doc->GridOperation();
+    g.SetGridType(TGridType::gPixel);
+    g.SetGridColor(clNavy);
+    // Spacing 1: every pixel is a dot's. Spacing 3: dots of 2 x 2 pixels at multiples of 3, so
+    // control columns and rows 3k + 1 stay free.
+    for (int spacing : {1, 3}) {
+        g.SetGridWidth(spacing);
+        g.SetGridHeight(spacing);
+        Doc->Repaint();
+        const QImage& surface = Doc->Surface();
+        const TRect r = Doc->SurfaceRect();
+        ASSERT_EQ(surface.width(), TGraphicControl::MaxSurfaceSide);
+        ASSERT_EQ(surface.height(), TGraphicControl::MaxSurfaceSide);
+        auto expected = [&](int x, int y) {
+            const bool free = spacing == 3 && ((r.Left + x) % 3 == 1 || (r.Top + y) % 3 == 1);
+            return free ? qRgb(255, 255, 255) : qRgb(0, 0, 128);
+        };
+        int wrong = 0;
+        for (int y = 0; y < surface.height(); y += 7)
+            for (int x = 0; x < surface.width(); x += 5)
+                wrong += surface.pixel(x, y) != expected(x, y);
+        for (int i = 0; i < surface.width(); ++i) { // the last column and row as well
+            const int last = surface.width() - 1;
+            wrong += surface.pixel(last, i) != expected(last, i);
+            wrong += surface.pixel(i, last) != expected(i, last);
+        }
+        EXPECT_EQ(wrong, 0) << spacing;
     }
 }
