@@ -45,6 +45,19 @@ std::pair<int, int> InkColumns(TBitmap& bmp, int top, int bottom, TColor backgro
     return {first, last};
 }
 
+// Vertical extent [first, last] of non-background pixels.
+std::pair<int, int> InkRows(TBitmap& bmp, TColor background = clWhite)
+{
+    int first = bmp.Height(), last = -1;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            if (bmp.Canvas().Pixels(x, y) != background) {
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    return {first, last};
+}
+
 std::unique_ptr<TMyRectangle> Square(TVeVAV& doc, float x, float y, float side)
 {
     auto s = std::make_unique<TMyRectangle>(&doc);
@@ -318,20 +331,64 @@ TEST_F(DocumentTest, InfoTextIsCentredAndAligned)
     shape->TextOutPoint = {100, 50};
     shape->MultiInfo().Add(QStringLiteral("a much longer line"));
     shape->MultiInfo().Add(QStringLiteral("short"));
-    shape->SetMultiInfoAlignment(TAlignment::taRightJustify);
-    TBitmap bmp(200, 100);
-    shape->DrawInfo(bmp.Canvas());
-    const TPoint line = GetTextWidthHeight(bmp.Canvas(), QStringLiteral("short"), shape->Font(), 0, 1);
-    const auto first = InkColumns(bmp, 0, 50);
-    const auto second = InkColumns(bmp, 50, 100);
-    ASSERT_GE(first.second, 0);
-    ASSERT_GE(second.second, 0);
-    EXPECT_NEAR(first.second, second.second, 2); // right edges line up
-    EXPECT_LT(first.first, second.first);
-    EXPECT_NEAR((first.first + first.second) / 2.0, 100, 3);
-    EXPECT_GT(line.Y, 5);
+    TBitmap probe(1, 1);
+    auto extent = [&](const char* text) {
+        return GetTextWidthHeight(probe.Canvas(), QString::fromLatin1(text), shape->Font(), 0, 1);
+    };
+    const TPoint line = extent("short");
+    const TPoint longLine = extent("a much longer line");
+    ASSERT_GT(line.Y, 5);
+    ASSERT_GT(longLine.X - line.X, 40);
 
-    // Nothing when captions are off; one Info line wins over the info lines.
+    // The two lines, one line height each, are centred on the text point as a block: the first
+    // ends at y = 50 and the second begins there; the block is as wide as the longer line.
+    for (TAlignment alignment :
+         {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify}) {
+        shape->SetMultiInfoAlignment(alignment);
+        TBitmap bmp(200, 100);
+        shape->DrawInfo(bmp.Canvas());
+        const auto first = InkColumns(bmp, 0, 50);
+        const auto second = InkColumns(bmp, 50, 100);
+        const auto rows = InkRows(bmp);
+        ASSERT_GE(first.second, 0) << int(alignment);
+        ASSERT_GE(second.second, 0) << int(alignment);
+        EXPECT_GE(rows.first, 50 - line.Y) << int(alignment);
+        EXPECT_LT(rows.second, 50 + line.Y) << int(alignment);
+        EXPECT_NEAR((first.first + first.second) / 2.0, 100, 3) << int(alignment);
+        EXPECT_NEAR(first.second - first.first, longLine.X, 4) << int(alignment);
+        const double firstMiddle = (first.first + first.second) / 2.0;
+        const double secondMiddle = (second.first + second.second) / 2.0;
+        switch (alignment) {
+        case TAlignment::taLeftJustify:
+            EXPECT_NEAR(first.first, second.first, 2); // left edges line up
+            EXPECT_GT(first.second - second.second, 40);
+            break;
+        case TAlignment::taCenter:
+            EXPECT_NEAR(firstMiddle, secondMiddle, 2); // middles line up
+            EXPECT_GT(second.first - first.first, 20);
+            EXPECT_GT(first.second - second.second, 20);
+            break;
+        case TAlignment::taRightJustify:
+            EXPECT_NEAR(first.second, second.second, 2); // right edges line up
+            EXPECT_GT(second.first - first.first, 40);
+            break;
+        }
+    }
+
+    // One Info line wins over the info lines: only it is drawn, centred on the text point.
+    shape->SetInfo(QStringLiteral("Info"));
+    const TPoint info = extent("Info");
+    TBitmap one(200, 100);
+    shape->DrawInfo(one.Canvas());
+    const auto columns = InkColumns(one, 0, 100);
+    const auto rows = InkRows(one);
+    ASSERT_GE(columns.second, 0);
+    EXPECT_NEAR((columns.first + columns.second) / 2.0, 100, 3);
+    EXPECT_NEAR(columns.second - columns.first, info.X, 4);
+    EXPECT_GE(rows.first, 50 - info.Y / 2 - 1);
+    EXPECT_LE(rows.second, 50 + info.Y / 2 + 1);
+
+    // Nothing when captions are off.
     TBitmap off(200, 100);
     shape->SetCaptionShow(false);
     shape->DrawInfo(off.Canvas());
