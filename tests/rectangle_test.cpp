@@ -301,3 +301,78 @@ TEST_F(DocumentTest, HandlesAreDrawnForTheShownSides)
     EXPECT_GT(rotating, 0);
     EXPECT_LT(rotating, 4 * glyph); // four circles
 }
+
+TEST_F(DocumentTest, ResizingAChildOfATurnedGroupTouchesOnlyTheChildsCorners)
+{
+    // A group of two boxes, turned as a whole about the group's centre.
+    TMyShape* child = Doc->GetShapeByID(AddRect(200, 100, 100, 50));
+    TMyShape* sibling = Doc->GetShapeByID(AddRect(20, 40, 60, 30));
+    TMyShape* group = Doc->CreateAddShapeByName(QStringLiteral("TMyGroup"));
+    ASSERT_TRUE(child && sibling && group);
+    group->ThePoints = {{20, 40}, {300, 40}, {300, 150}, {20, 150}};
+    group->ChildShapesNo = {uint32_t(child->ShapeNo), uint32_t(sibling->ShapeNo)};
+    child->ParentShapeNo = sibling->ParentShapeNo = group->ShapeNo;
+    child->LinkPoints = {{300, 125}, {213.7f, 101.3f}, {277.1f, 149.9f}, {241.3f, 100}};
+    child->TextOutPoint = {251.3f, 127.9f};
+    // Turned in two steps, so that turning back by the whole angle is no exact undo of a turn.
+    group->SetAngle(0.25f);
+    group->SetAngle(0.35f);
+    const float a = child->Angle();
+    ASSERT_NEAR(a, 0.6f, 1e-6);
+    ASSERT_EQ(Doc->CheckIntegrity(), QString());
+
+    // Points in the child's own frame: offsets from its centre along its turned axes.
+    const TMyPoint c = child->GetCenterPoint();
+    auto own = [&](float dx, float dy) {
+        return TMyPoint{float(c.X + dx * std::cos(a) - dy * std::sin(a)),
+                        float(c.Y + dx * std::sin(a) + dy * std::cos(a))};
+    };
+    const TArrMyPoint turned = child->ThePoints;
+    const TArrMyPoint groupBefore = group->ThePoints, siblingBefore = sibling->ThePoints;
+    const TArrMyPoint linksBefore = child->LinkPoints;
+    const TMyPoint textBefore = child->TextOutPoint;
+
+    const struct {
+        int32_t hot;
+        TMyPoint to;        // in the child's own frame, relative to its centre
+        TMyPoint corner2;   // where corner 2 ends up, same frame
+        bool accepted;
+    } cases[] = {
+        {2, {70, 45}, {70, 45}, true},  // corner: follows the mouse
+        {6, {10, 45}, {50, 45}, true},  // bottom edge: moves along the child's own y only
+        // The limits are the edges of the box turned back the way a turn of the child turns it:
+        // about the group's centre. Here that puts the left edge 32.7 pixels further right than
+        // a turn about the child's own centre would, so narrowing the box to 20 pixels crosses
+        // it and is refused.
+        {2, {-30, 40}, {50, 25}, false},
+    };
+    for (const auto& k : cases) {
+        child->ThePoints = turned;
+        child->SelectedHotId = k.hot;
+        child->SizeChangeValue({0, 0}, own(k.to.X, k.to.Y));
+        const auto& p = child->ThePoints;
+        EXPECT_FLOAT_EQ(child->Angle(), a) << k.hot;
+        EXPECT_NEAR(Distance(p[0], turned[0]), 0, 1e-3) << k.hot; // the opposite corner stays
+        EXPECT_NEAR(Distance(p[2], own(k.corner2.X, k.corner2.Y)), 0, 1e-3) << k.hot;
+        EXPECT_NEAR(Distance(p[0], p[2]), Distance(p[1], p[3]), 1e-2) << k.hot;
+        EXPECT_EQ(p == turned, !k.accepted) << k.hot;
+        // Nothing else was turned back and forth: not the group, not the other child, not the
+        // child's link points or text anchor (bit for bit; a round trip of turns would not be).
+        EXPECT_EQ(group->ThePoints, groupBefore) << k.hot;
+        EXPECT_FLOAT_EQ(group->Angle(), a);
+        EXPECT_EQ(sibling->ThePoints, siblingBefore) << k.hot;
+        EXPECT_EQ(child->LinkPoints, linksBefore) << k.hot;
+        EXPECT_EQ(child->TextOutPoint, textBefore) << k.hot;
+    }
+
+    // Resizing the group itself changes its frame only; the component scales the children.
+    const TArrMyPoint childBefore = child->ThePoints;
+    group->SelectedHotId = 2;
+    group->SizeChangeValue({0, 0}, {group->ThePoints[2].X + 15, group->ThePoints[2].Y + 25});
+    EXPECT_NE(group->ThePoints, groupBefore);
+    EXPECT_FLOAT_EQ(group->Angle(), a);
+    EXPECT_EQ(child->ThePoints, childBefore);
+    EXPECT_EQ(sibling->ThePoints, siblingBefore);
+    EXPECT_EQ(child->LinkPoints, linksBefore);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+}

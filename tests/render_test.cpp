@@ -12,9 +12,10 @@
 #include "paint/BitmapTransforms.h"
 #include "paint/Gradient.h"
 #include "paint/PaintPrimitives.h"
-#include "shapes/ShapeGlyphs.h"
+#include "paint/TurnedPattern.h"
 #include "shapes/AngleMath.h"
 #include "shapes/RectangleFamily.h"
+#include "shapes/ShapeGlyphs.h"
 
 using namespace vevav;
 using vevav::test::DocumentTest;
@@ -41,6 +42,19 @@ std::pair<int, int> InkColumns(TBitmap& bmp, int top, int bottom, TColor backgro
             if (bmp.Canvas().Pixels(x, y) != background) {
                 first = std::min(first, x);
                 last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// Vertical extent [first, last] of non-background pixels.
+std::pair<int, int> InkRows(TBitmap& bmp, TColor background = clWhite)
+{
+    int first = bmp.Height(), last = -1;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            if (bmp.Canvas().Pixels(x, y) != background) {
+                first = std::min(first, y);
+                last = std::max(last, y);
             }
     return {first, last};
 }
@@ -318,20 +332,64 @@ TEST_F(DocumentTest, InfoTextIsCentredAndAligned)
     shape->TextOutPoint = {100, 50};
     shape->MultiInfo().Add(QStringLiteral("a much longer line"));
     shape->MultiInfo().Add(QStringLiteral("short"));
-    shape->SetMultiInfoAlignment(TAlignment::taRightJustify);
-    TBitmap bmp(200, 100);
-    shape->DrawInfo(bmp.Canvas());
-    const TPoint line = GetTextWidthHeight(bmp.Canvas(), QStringLiteral("short"), shape->Font(), 0, 1);
-    const auto first = InkColumns(bmp, 0, 50);
-    const auto second = InkColumns(bmp, 50, 100);
-    ASSERT_GE(first.second, 0);
-    ASSERT_GE(second.second, 0);
-    EXPECT_NEAR(first.second, second.second, 2); // right edges line up
-    EXPECT_LT(first.first, second.first);
-    EXPECT_NEAR((first.first + first.second) / 2.0, 100, 3);
-    EXPECT_GT(line.Y, 5);
+    TBitmap probe(1, 1);
+    auto extent = [&](const char* text) {
+        return GetTextWidthHeight(probe.Canvas(), QString::fromLatin1(text), shape->Font(), 0, 1);
+    };
+    const TPoint line = extent("short");
+    const TPoint longLine = extent("a much longer line");
+    ASSERT_GT(line.Y, 5);
+    ASSERT_GT(longLine.X - line.X, 40);
 
-    // Nothing when captions are off; one Info line wins over the info lines.
+    // The two lines, one line height each, are centred on the text point as a block: the first
+    // ends at y = 50 and the second begins there; the block is as wide as the longer line.
+    for (TAlignment alignment :
+         {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify}) {
+        shape->SetMultiInfoAlignment(alignment);
+        TBitmap bmp(200, 100);
+        shape->DrawInfo(bmp.Canvas());
+        const auto first = InkColumns(bmp, 0, 50);
+        const auto second = InkColumns(bmp, 50, 100);
+        const auto rows = InkRows(bmp);
+        ASSERT_GE(first.second, 0) << int(alignment);
+        ASSERT_GE(second.second, 0) << int(alignment);
+        EXPECT_GE(rows.first, 50 - line.Y) << int(alignment);
+        EXPECT_LT(rows.second, 50 + line.Y) << int(alignment);
+        EXPECT_NEAR((first.first + first.second) / 2.0, 100, 3) << int(alignment);
+        EXPECT_NEAR(first.second - first.first, longLine.X, 4) << int(alignment);
+        const double firstMiddle = (first.first + first.second) / 2.0;
+        const double secondMiddle = (second.first + second.second) / 2.0;
+        switch (alignment) {
+        case TAlignment::taLeftJustify:
+            EXPECT_NEAR(first.first, second.first, 2); // left edges line up
+            EXPECT_GT(first.second - second.second, 40);
+            break;
+        case TAlignment::taCenter:
+            EXPECT_NEAR(firstMiddle, secondMiddle, 2); // middles line up
+            EXPECT_GT(second.first - first.first, 20);
+            EXPECT_GT(first.second - second.second, 20);
+            break;
+        case TAlignment::taRightJustify:
+            EXPECT_NEAR(first.second, second.second, 2); // right edges line up
+            EXPECT_GT(second.first - first.first, 40);
+            break;
+        }
+    }
+
+    // One Info line wins over the info lines: only it is drawn, centred on the text point.
+    shape->SetInfo(QStringLiteral("Info"));
+    const TPoint info = extent("Info");
+    TBitmap one(200, 100);
+    shape->DrawInfo(one.Canvas());
+    const auto columns = InkColumns(one, 0, 100);
+    const auto rows = InkRows(one);
+    ASSERT_GE(columns.second, 0);
+    EXPECT_NEAR((columns.first + columns.second) / 2.0, 100, 3);
+    EXPECT_NEAR(columns.second - columns.first, info.X, 4);
+    EXPECT_GE(rows.first, 50 - info.Y / 2 - 1);
+    EXPECT_LE(rows.second, 50 + info.Y / 2 + 1);
+
+    // Nothing when captions are off.
     TBitmap off(200, 100);
     shape->SetCaptionShow(false);
     shape->DrawInfo(off.Canvas());
@@ -365,4 +423,79 @@ TEST_F(DocumentTest, TextGrowsWithZoomAndTurnsClockwise)
     EXPECT_GT(below, 30);
     EXPECT_EQ(above, 0);
     EXPECT_EQ(right, 0);
+}
+
+TEST_F(DocumentTest, ANewGradientStyleIsMirroredByTheFlipsButNewColoursAreNot)
+{
+    // Each flip with a style it changes: gsLinearV varies along x, gsLinearH along y only.
+    const struct {
+        bool horizontal, vertical;
+        TGradientStyle style;
+    } cases[] = {
+        {true, false, TGradientStyle::gsLinearV},
+        {false, true, TGradientStyle::gsLinearH},
+        {true, true, TGradientStyle::gsRadialTL},
+    };
+    for (const auto& c : cases) {
+        auto plain = Square(*Doc, 0, 0, 50);
+        auto flipped = Square(*Doc, 0, 0, 50);
+        if (c.horizontal)
+            flipped->FlipHoriz();
+        if (c.vertical)
+            flipped->FlipVert();
+        for (auto* s : {plain.get(), flipped.get()}) {
+            s->SetColorBegin(clRed);
+            s->SetColorEnd(clBlue);
+            s->SetGradientStyle(c.style);
+        }
+        const QImage expected = plain->GradBmp.Image().mirrored(c.horizontal, c.vertical);
+        ASSERT_NE(expected, plain->GradBmp.Image()) << int(c.style);
+        EXPECT_EQ(flipped->GradBmp.Image(), expected) << int(c.style);
+
+        // A colour change rebuilds the pattern as it is, unmirrored.
+        for (auto* s : {plain.get(), flipped.get()})
+            s->SetColorBegin(clYellow);
+        EXPECT_EQ(flipped->GradBmp.Image(), plain->GradBmp.Image()) << int(c.style);
+        for (auto* s : {plain.get(), flipped.get()})
+            s->SetColorEnd(clLime);
+        EXPECT_EQ(flipped->GradBmp.Image(), plain->GradBmp.Image()) << int(c.style);
+    }
+}
+
+TEST(TurnedPattern, BitmapAndTransformPlaceTheSamePicture)
+{
+    // A pattern with its begin colour in the top-left corner only: any mirroring or a turn the
+    // wrong way moves that corner.
+    TBitmap pattern;
+    BuildGradientPattern(TGradientStyle::gsRadialTL, MakeGradientTable(clRed, clBlue), pattern);
+    const int32_t x = 20, y = 30, w = 300, h = 200;
+    const double angle = 0.5;
+    TBitmap viaBitmap(420, 400), viaTransform(420, 400);
+    DrawTurnedPattern(viaBitmap.Canvas(), pattern, x, y, w, h, angle, false);
+    DrawTurnedPattern(viaTransform.Canvas(), pattern, x, y, w, h, angle, true);
+
+    // Fractions (fu, fv) of the unturned w x h box, turned about the middle of the box the
+    // turned picture covers, must show the pattern's pixel at the same fractions.
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double cx = x + (h * s + w * c) / 2, cy = y + (w * s + h * c) / 2;
+    auto near = [](TColor a, TColor b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 12 &&
+               std::abs(GetGValue(a) - GetGValue(b)) <= 12 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 12;
+    };
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double fu = 0.1 + 0.2 * i, fv = 0.1 + 0.2 * j;
+            const double du = fu * w - w / 2.0, dv = fv * h - h / 2.0;
+            const int px = Round(cx + du * c - dv * s), py = Round(cy + du * s + dv * c);
+            const TColor expected = pattern.Canvas().Pixels(int(fu * pattern.Width()),
+                                                            int(fv * pattern.Height()));
+            const TColor a = viaBitmap.Canvas().Pixels(px, py);
+            const TColor b = viaTransform.Canvas().Pixels(px, py);
+            EXPECT_TRUE(near(a, expected)) << fu << "," << fv << ": " << std::hex << a << " "
+                                           << expected;
+            EXPECT_TRUE(near(b, expected)) << fu << "," << fv << ": " << std::hex << b << " "
+                                           << expected;
+            EXPECT_TRUE(near(a, b)) << fu << "," << fv;
+        }
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numbers>
 #include <stdexcept>
 
 #include "DocumentFixture.h"
 #include "platform/Bitmap.h"
+#include "platform/Round.h"
 #include "shapes/RectangleFamily.h"
 
 using namespace vevav;
@@ -17,6 +20,27 @@ namespace {
 TColor At(TVeVAV& doc, int x, int y)
 {
     return doc.Canvas().Pixels(x, y);
+}
+
+// The dots of a gPixel grid drawn one by one, as the grid settings place them over the area.
+void DrawGridDotByDot(TBitmap& bmp, const TGridObject& g, double zoom, const TRect& area)
+{
+    double gw = g.GridWidth(), gh = g.GridHeight();
+    if (g.GridInZoom()) {
+        gw *= zoom;
+        gh *= zoom;
+    }
+    gw = std::max(gw, 1.0);
+    gh = std::max(gh, 1.0);
+    const double p = g.GridPenSize();
+    TCanvas& c = bmp.Canvas();
+    c.Pen().SetColor(g.GridColor());
+    c.Pen().SetWidth(g.GridPenSize());
+    c.Brush().SetColor(g.GridColor());
+    c.Brush().SetStyle(TBrushStyle::bsSolid);
+    for (double x = Round(area.Left / gw) * gw - area.Left; x <= bmp.Width(); x += gw)
+        for (double y = Round(area.Top / gh) * gh - area.Top; y <= bmp.Height(); y += gh)
+            c.Rectangle(Round(x - p), Round(y - p), Round(x + p), Round(y + p));
 }
 
 } // namespace
@@ -223,4 +247,170 @@ TEST_F(DocumentTest, HugeZoomKeepsTheSurfaceBounded)
     EXPECT_LE(Doc->Surface().height(), TGraphicControl::MaxSurfaceSide);
     EXPECT_EQ(Doc->Canvas().Pixels(1, 1), clWhite);
     EXPECT_EQ(Doc->Canvas().Pixels(2010, 2010), clBlue); // the square now spans 1000..3000
+}
+
+TEST_F(DocumentTest, PartialRepaintDrawsAShapeThatCrossesTheAreaWithNoPointInIt)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    // A thin bar, smaller than the area both ways, running across its top-left corner: all four
+    // corners of the bar lie outside the area, its middle inside.
+    const int32_t bar = Doc->AddShapeByCode(Doc.get(), TDrawTool::SpRectangle, {},
+                                            {{175, 123}, {275, 123}, {275, 127}, {175, 127}},
+                                            -std::numbers::pi / 4, {});
+    const int32_t away = AddRect(400, 250, 20, 10);
+    for (int32_t id : {bar, away})
+        Doc->GetShapeByID(id)->Brush().SetColor(clBlue);
+    const TRect area = Rect(200, 100, 300, 200);
+    ASSERT_FALSE(Doc->IsPtinRegion(area, Doc->GetShapeByID(bar)));
+    ASSERT_FALSE(Doc->IsShapeBigthanRegion(area, Doc->GetShapeByID(bar)));
+
+    Doc->DrawAll(area);
+    EXPECT_EQ(Doc->WillDrawShapesNo, TMyShapeNo{uint32_t(Doc->GetShapeByID(bar)->ShapeNo)});
+    TBitmap& bmp = const_cast<TBitmap&>(Doc->OffScreenBitmap());
+    EXPECT_EQ(bmp.Canvas().Pixels(25, 25), clBlue); // the bar's middle, control (225, 125)
+    EXPECT_EQ(bmp.Canvas().Pixels(75, 75), clWhite);
+}
+
+TEST_F(DocumentTest, PartialRepaintPutsShapesAtTheirControlPositions)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    TMyShape* box = Doc->GetShapeByID(AddRect(130, 70, 40, 30)); // (130, 70)-(170, 100) at zoom 1
+    box->Pen().SetColor(clRed);
+    box->Brush().SetColor(clBlue);
+    // The off-screen bitmap's pixel (0, 0) is the area's top-left control point.
+    const struct {
+        double zoom;
+        TRect area;
+        int left, top, right, bottom; // the box's edges in the bitmap
+    } cases[] = {
+        {1, Rect(100, 50, 250, 150), 30, 20, 70, 50},
+        {2, Rect(200, 110, 400, 260), 60, 30, 140, 90},
+    };
+    for (const auto& c : cases) {
+        Doc->SetZoom(c.zoom);
+        Doc->DrawAll(c.area);
+        TBitmap& bmp = const_cast<TBitmap&>(Doc->OffScreenBitmap());
+        ASSERT_EQ(bmp.Width(), c.area.Width());
+        ASSERT_EQ(bmp.Height(), c.area.Height());
+        const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+        const struct {
+            int x, y;
+            TColor colour;
+        } pixels[] = {
+            {c.left, midY, clRed},           {c.left - 1, midY, clWhite},
+            {midX, c.top, clRed},            {midX, c.top - 1, clWhite},
+            {c.right, midY, clRed},          {c.right + 1, midY, clWhite},
+            {midX, c.bottom, clRed},         {midX, c.bottom + 1, clWhite},
+            {c.left + 1, c.top + 1, clBlue}, {c.right - 1, c.bottom - 1, clBlue},
+        };
+        for (const auto& p : pixels)
+            EXPECT_EQ(bmp.Canvas().Pixels(p.x, p.y), p.colour)
+                << "zoom " << c.zoom << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(DocumentTest, GridDotsArePaintedAsIfOneByOne)
+{
+    const struct {
+        double width, height;
+        uint8_t penSize;
+        bool inZoom;
+        double zoom;
+        TRect area;
+    } cases[] = {
+        {1, 1, 1, false, 1, Rect(0, 0, 120, 90)},     // dots overlap: the whole area
+        {3, 4, 1, false, 1, Rect(13, 7, 243, 180)},   // dots apart, some on the far edges
+        {2.5, 3.7, 2, false, 1, Rect(5, 9, 205, 159)}, // wide outlines, uneven dot widths
+        {3, 3.1, 1, false, 1, Rect(5, 12, 185, 162)},  // rounding makes one row a pixel shorter
+        {4, 6, 3, true, 1.3, Rect(31, 17, 231, 167)},  // spacing in zoom, dots overlap
+        {5, 5, 0, false, 1, Rect(0, 0, 60, 60)},       // no dot at all
+    };
+    for (const auto& k : cases) {
+        TGridObject& g = Doc->GridOperation();
+        g.SetGridType(TGridType::gPixel);
+        g.SetGridWidth(k.width);
+        g.SetGridHeight(k.height);
+        g.SetGridPenSize(k.penSize);
+        g.SetGridInZoom(k.inZoom);
+        g.SetGridColor(clNavy);
+        Doc->SetZoom(k.zoom);
+        TBitmap grid(k.area.Width(), k.area.Height()), reference(k.area.Width(), k.area.Height());
+        Doc->DrawGrid(grid, k.area);
+        DrawGridDotByDot(reference, g, k.zoom, k.area);
+        grid.Canvas().Release();
+        reference.Canvas().Release();
+        int differ = 0, ink = 0;
+        for (int y = 0; y < grid.Height(); ++y)
+            for (int x = 0; x < grid.Width(); ++x) {
+                differ += grid.Image().pixel(x, y) != reference.Image().pixel(x, y);
+                ink += reference.Image().pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_EQ(differ, 0) << k.width << " x " << k.height << ", pen " << int(k.penSize);
+        EXPECT_EQ(ink > 0, k.penSize > 0) << k.width << " x " << k.height;
+    }
+}
+
+TEST_F(DocumentTest, DenseDotGridFillsTheLargestSurface)
+{
+    Doc->SetZoom(20); // the control becomes larger than its surface may be
+    TGridObject& g = Doc->GridOperation();
+    g.SetGridType(TGridType::gPixel);
+    g.SetGridColor(clNavy);
+    // Spacing 1: every pixel is a dot's. Spacing 3: dots of 2 x 2 pixels at multiples of 3, so
+    // control columns and rows 3k + 1 stay free.
+    for (int spacing : {1, 3}) {
+        g.SetGridWidth(spacing);
+        g.SetGridHeight(spacing);
+        Doc->Repaint();
+        const QImage& surface = Doc->Surface();
+        const TRect r = Doc->SurfaceRect();
+        ASSERT_EQ(surface.width(), TGraphicControl::MaxSurfaceSide);
+        ASSERT_EQ(surface.height(), TGraphicControl::MaxSurfaceSide);
+        auto expected = [&](int x, int y) {
+            const bool free = spacing == 3 && ((r.Left + x) % 3 == 1 || (r.Top + y) % 3 == 1);
+            return free ? qRgb(255, 255, 255) : qRgb(0, 0, 128);
+        };
+        int wrong = 0;
+        for (int y = 0; y < surface.height(); y += 7)
+            for (int x = 0; x < surface.width(); x += 5)
+                wrong += surface.pixel(x, y) != expected(x, y);
+        for (int i = 0; i < surface.width(); ++i) { // the last column and row as well
+            const int last = surface.width() - 1;
+            wrong += surface.pixel(last, i) != expected(last, i);
+            wrong += surface.pixel(i, last) != expected(i, last);
+        }
+        EXPECT_EQ(wrong, 0) << spacing;
+    }
+}
+
+namespace {
+
+// A rectangle whose painting fails.
+class TFailingRectangle : public TMyRectangle {
+public:
+    using TMyRectangle::TMyRectangle;
+    void Draw(TCanvas&) override { throw std::runtime_error("cannot paint"); }
+};
+
+} // namespace
+
+TEST_F(DocumentTest, AShapeThatThrowsWhilePaintingLeavesTheCanvasWhereItWas)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    const int32_t id = AddRect(120, 60, 40, 30);
+    Doc->GetShapeByID(id)->Brush().SetColor(clBlue);
+    std::unique_ptr<TMyShape> failing = std::make_unique<TFailingRectangle>(Doc.get());
+    failing->ThePoints = {{200, 100}, {220, 100}, {220, 110}, {200, 110}};
+    failing->ShapeId = Doc->NextShapeId;
+    ASSERT_TRUE(Doc->AddShape(failing, false, false));
+
+    const TRect area{100, 50, 300, 200};
+    EXPECT_THROW(Doc->DrawAll(area), std::runtime_error);
+    ASSERT_TRUE(Doc->DeleteShapeById(id + 1, false));
+    Doc->DrawAll(area);
+    // The blue box 120..160 x 60..90 sits at 20..60 x 10..40 of the area's bitmap.
+    const QImage& image = Doc->OffScreenBitmap().Image();
+    EXPECT_EQ(QColor(image.pixel(30, 20)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(70, 20)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(10, 5)), QColor(Qt::white));
 }

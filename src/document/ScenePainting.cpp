@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/VeVAV.h"
+#include "platform/Bitmap.h"
 #include "platform/Round.h"
 #include "platform/ScopedFlag.h"
 #include "shapes/ShapeGlyphs.h"
@@ -34,6 +37,83 @@ void DrawLinkPoints(const TVeVAV& doc, TMyShape* shape, TCanvas& canvas, int dep
     DrawLinkHot(*shape, canvas);
     for (uint32_t no : shape->ChildShapesNo)
         DrawLinkPoints(doc, doc.GetShapeByNo(int32_t(no)), canvas, depth + 1);
+}
+
+// The dots of a gPixel grid: at every column x = x0 + k·gw (x ≤ width) and row y = y0 + k·gh
+// (y ≤ height), Rectangle(Round(x - p), Round(y - p), Round(x + p), Round(y + p)) with the
+// canvas's pen and brush. A dense grid on a large page has millions of dots, so each row is not
+// drawn dot by dot: one row of dots is drawn into a strip, and the strip is copied onto every row.
+// The rounding of y - p and y + p can give rows of different heights, so there is one strip per
+// height. The pixels are those of drawing every dot on its own.
+void DrawGridDots(TCanvas& c, int32_t width, double x0, double gw, int32_t height, double y0,
+                  double gh, double p)
+{
+    // The strip's background is a colour the dots never have; it is left out when copying.
+    const TColor ink = ColorToRGB(c.Pen().Color());
+    const TColor key = ink ^ 0x00FFFFFF;
+    // Room above and below a dot for an outline wider than one pixel.
+    const int32_t margin = int32_t(std::ceil(p)) + c.Pen().Width() + 2;
+    const TPoint origin = c.Origin();
+
+    struct TStrip {
+        int32_t rowHeight;
+        int32_t top;                     // its first row, relative to the top of the dots
+        std::unique_ptr<TBitmap> bitmap; // the rows with dot pixels; none when there are none
+    };
+    std::vector<TStrip> strips;
+    auto stripFor = [&](int32_t rowHeight) -> const TStrip& {
+        for (const TStrip& s : strips)
+            if (s.rowHeight == rowHeight)
+                return s;
+        TBitmap full(width, rowHeight + 2 * margin);
+        TCanvas& sc = full.Canvas();
+        sc.Brush().SetColor(key);
+        sc.Brush().SetStyle(TBrushStyle::bsSolid);
+        sc.FillRect(Rect(0, 0, full.Width(), full.Height()));
+        sc.Pen().Assign(c.Pen());
+        sc.Brush().Assign(c.Brush());
+        sc.SetOrigin({origin.X, 0}); // the strip's columns are the target's columns
+        for (double x = x0; x <= width; x += gw)
+            sc.Rectangle(Round(x - p), margin, Round(x + p), margin + rowHeight);
+        sc.Release();
+        // Keep only the strip rows with dot pixels; note whether any background is left in them.
+        const uint32_t keyPixel = (uint32_t(GetRValue(key)) << 16) |
+                                  (uint32_t(GetGValue(key)) << 8) | GetBValue(key);
+        auto isKey = [&](uint32_t px) { return (px & 0x00FFFFFFu) == keyPixel; };
+        int32_t first = full.Height(), last = -1;
+        bool gaps = false;
+        for (int32_t r = 0; r < full.Height(); ++r) {
+            const auto* line = reinterpret_cast<const uint32_t*>(std::as_const(full).ScanLine(r));
+            if (std::all_of(line, line + width, isKey))
+                continue;
+            first = std::min(first, r);
+            last = r;
+            gaps = gaps || std::any_of(line, line + width, isKey);
+        }
+        TStrip strip{rowHeight, first - margin, nullptr};
+        if (last >= first) {
+            strip.bitmap = std::make_unique<TBitmap>(width, last - first + 1);
+            for (int32_t r = first; r <= last; ++r)
+                std::copy_n(std::as_const(full).ScanLine(r), size_t(width) * 4,
+                            strip.bitmap->ScanLine(r - first));
+            strip.bitmap->SetTransparentColor(key);
+            strip.bitmap->SetTransparent(gaps);
+        }
+        strips.push_back(std::move(strip));
+        return strips.back();
+    };
+
+    if (width <= 0 || height <= 0)
+        return;
+    for (double y = y0; y <= height; y += gh) {
+        const int32_t top = Round(y - p);
+        const int32_t rowHeight = Round(y + p) - top;
+        if (rowHeight <= 0)
+            continue; // Rectangle draws nothing for an empty box
+        const TStrip& strip = stripFor(rowHeight);
+        if (strip.bitmap)
+            c.Draw(origin.X, top + strip.top, *strip.bitmap);
+    }
 }
 
 } // namespace
@@ -109,13 +189,13 @@ void TVeVAV::DrawAllShape(TCanvas& MyCanvas, const TRect& ARect)
             WillDrawShapesNo.push_back(uint32_t(s->ShapeNo));
     }
     // The canvas moves over the area instead of the shapes moving: no stored point changes.
+    // A shape that throws while painting leaves the canvas where it was.
     const TPoint oldOrigin = MyCanvas.Origin();
-    MyCanvas.SetOrigin({oldOrigin.X + ARect.Left, oldOrigin.Y + ARect.Top});
+    TScopedOrigin moved(MyCanvas, {oldOrigin.X + ARect.Left, oldOrigin.Y + ARect.Top});
     for (uint32_t no : WillDrawShapesNo)
         DrawWithChildren(*this, GetShapeByNo(int32_t(no)), MyCanvas, 0);
     for (uint32_t no : WillDrawShapesNo)
         DrawLinkPoints(*this, GetShapeByNo(int32_t(no)), MyCanvas, 0);
-    MyCanvas.SetOrigin(oldOrigin);
 }
 
 void TVeVAV::FillBackground(TBitmap& ABitmap, const TRect&)
@@ -213,10 +293,7 @@ void TVeVAV::DrawGrid(TBitmap& ABitmap, const TRect& ARect)
     }
     c.Brush().SetColor(g.GridColor());
     c.Brush().SetStyle(TBrushStyle::bsSolid);
-    const double p = g.GridPenSize();
-    for (double x = x0; x <= bw; x += gw)
-        for (double y = y0; y <= bh; y += gh)
-            c.Rectangle(Round(x - p), Round(y - p), Round(x + p), Round(y + p));
+    DrawGridDots(c, bw, x0, gw, bh, y0, gh, g.GridPenSize());
 }
 
 void TVeVAV::DrawBorder(TBitmap& ABitmap)

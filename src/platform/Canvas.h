@@ -251,10 +251,11 @@ public:
     // operations above and for the geometric ones built on them.
     void Paint(const QRect& bounds, const std::function<void(QPainter&)>& draw);
 
-    // The painter on the device, begun on first use, in canvas coordinates.
-    QPainter& Painter();
 
 private:
+    // The painter on the device, begun on first use, in canvas coordinates. Drawing from outside
+    // goes through the canvas's own operations, so that pen modes, clipping and the origin apply.
+    QPainter& Painter();
     void ApplyMode(const QRect& deviceBounds, const QImage& layer);
     void DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source);
 
@@ -294,6 +295,23 @@ private:
     // Geometric pen, path, clip region and logical font: see CanvasPaths.cpp.
     struct TExtraState;
     std::unique_ptr<TExtraState> FExtra;
+};
+
+// Moves a canvas over its device for the lifetime of a scope and moves it back, also when an
+// exception leaves the scope.
+class TScopedOrigin {
+public:
+    TScopedOrigin(TCanvas& ACanvas, TPoint AOrigin) : FCanvas(ACanvas), FOld(ACanvas.Origin())
+    {
+        ACanvas.SetOrigin(AOrigin);
+    }
+    ~TScopedOrigin() { FCanvas.SetOrigin(FOld); }
+    TScopedOrigin(const TScopedOrigin&) = delete;
+    TScopedOrigin& operator=(const TScopedOrigin&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    TPoint FOld;
 };
 
 // The Qt font for a font setting (pixel height from the font's Height).

@@ -1,14 +1,12 @@
 // The painting a shape does for itself: gradient pattern, fill and outline, info text, link
 // highlight.
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "geometry/Geometry.h"
-#include "paint/BitmapTransforms.h"
 #include "paint/Gradient.h"
+#include "paint/TurnedPattern.h"
 #include "platform/Region.h"
 #include "platform/Round.h"
 #include "shapes/MyShape.h"
@@ -86,24 +84,8 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
             const double c = std::fabs(std::cos(FAngle));
             const double s = std::fabs(std::sin(FAngle));
             const double turnedPixels = (h * s + w * c) * (w * s + h * c);
-            if (turnedPixels <= double(MaxTurnedGradientPixels)) {
-                std::unique_ptr<TBitmap> turned = RotateBitmap(GradBmp, -FAngle, w, h, 0, 0);
-                MyCanvas.Draw(x, y, *turned);
-            } else if (!GradBmp.Empty() && w > 0 && h > 0) {
-                // The same picture, drawn through a transform: centred in the box the turned
-                // pattern covers, stretched to w x h and turned with the shape.
-                const double nw = h * s + w * c;
-                const double nh = w * s + h * c;
-                QPainter& p = MyCanvas.Painter();
-                if (p.isActive()) {
-                    p.save();
-                    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                    p.translate(x + nw / 2, y + nh / 2);
-                    p.rotate(FAngle * 180.0 / std::numbers::pi);
-                    p.drawImage(QRectF(-w / 2.0, -h / 2.0, w, h), GradBmp.Image());
-                    p.restore();
-                }
-            }
+            DrawTurnedPattern(MyCanvas, GradBmp, x, y, w, h, FAngle,
+                              turnedPixels > double(MaxTurnedGradientPixels));
         }
         MyCanvas.FillRgn(region, FBrush);
         MyCanvas.SelectClipRgn(nullptr);
