@@ -147,6 +147,22 @@ TEST(ShapeStore, EveryChangeKeepsRelationsOnTheSameShapes)
              d.store.Move(2, 3);
              return std::vector<TMyShape*>{};
          }},
+        {"reorder", [](Drawing& d) {
+             EXPECT_TRUE(d.store.Reorder({5, 2, 4, 0, 1, 3}));
+             EXPECT_EQ(d.store[0], d.shapes[5]);
+             return std::vector<TMyShape*>{};
+         }},
+        {"a reorder that is no permutation changes nothing", [](Drawing& d) {
+             EXPECT_FALSE(d.store.Reorder({0, 1, 1, 3, 4, 5}));
+             EXPECT_FALSE(d.store.Reorder({0, 1, 2}));
+             EXPECT_EQ(d.store[2], d.shapes[2]);
+             return std::vector<TMyShape*>{};
+         }},
+        {"swap a member with the connector", [](Drawing& d) {
+             d.store.Swap(2, 4);
+             EXPECT_EQ(d.store[2], d.shapes[4]);
+             return std::vector<TMyShape*>{};
+         }},
         {"move beyond the end goes to the back", [](Drawing& d) {
              d.store.Move(1, 100);
              EXPECT_EQ(d.store.back(), d.shapes[1]);

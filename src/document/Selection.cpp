@@ -1,6 +1,7 @@
 // The selection and the operations that act on a shape together with its descendants.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "document/VeVAV.h"
 #include "geometry/Geometry.h"
@@ -16,9 +17,73 @@ void TVeVAV::AddWorkingShapes(TMyShape* AShape)
         WorkingShapes.push_back(root);
 }
 
+void TVeVAV::RemoveWorkingShape(TMyShape* AShape)
+{
+    const auto it = std::find(WorkingShapes.begin(), WorkingShapes.end(), AShape);
+    if (it == WorkingShapes.end())
+        return;
+    if (FInteraction.WorkingShape == AShape)
+        FInteraction.WorkingShape = nullptr;
+    if (ChildWorkingShape == AShape)
+        ChildWorkingShape = nullptr;
+    WorkingShapes.erase(it);
+}
+
 void TVeVAV::RemoveAllWorkingShapes()
 {
+    for (TMyShape* s : WorkingShapes) {
+        if (FInteraction.WorkingShape == s)
+            FInteraction.WorkingShape = nullptr;
+        if (ChildWorkingShape == s)
+            ChildWorkingShape = nullptr;
+    }
     WorkingShapes.clear();
+}
+
+int32_t TVeVAV::IsInWorkingShape(const TMyShape* AShape) const
+{
+    const auto it = std::find(WorkingShapes.begin(), WorkingShapes.end(), AShape);
+    return it == WorkingShapes.end() ? -1 : int32_t(it - WorkingShapes.begin());
+}
+
+void TVeVAV::DeSelectedAllShapesByCode()
+{
+    RemoveAllWorkingShapes();
+    Invalidate();
+}
+
+void TVeVAV::SelectAllShapes()
+{
+    for (TMyShape* s : MyShapes)
+        if (!s->HasParentShape())
+            AddWorkingShapes(s);
+    // The handles appear at once, without a full repaint.
+    SelectAllWorkingShapes();
+}
+
+bool TVeVAV::SelectShapeByCode(int32_t ShapeId, bool RemovePrevSelectedShape)
+{
+    TMyShape* shape = GetShapeByID(ShapeId);
+    if (!shape)
+        return false;
+    if (RemovePrevSelectedShape)
+        RemoveAllWorkingShapes();
+    AddWorkingShapes(shape);
+    if (OnShapeSelected)
+        OnShapeSelected(WorkingShapes.front(), shape);
+    Invalidate();
+    return true;
+}
+
+TMyShape* TVeVAV::GetSelectedShape() const
+{
+    return WorkingShapes.size() == 1 ? WorkingShapes.front() : nullptr;
+}
+
+bool TVeVAV::areTheyBrother(const TMyShape* AShape, const TMyShape* BShape) const
+{
+    return AShape && BShape && AShape->HasParentShape() && BShape->HasParentShape() &&
+           AShape->ParentShapeNo == BShape->ParentShapeNo;
 }
 
 namespace {
@@ -27,14 +92,13 @@ namespace {
 template <class Act>
 void ForShapeAndDescendants(const TVeVAV& doc, TMyShape* AShape, Act act)
 {
-    std::vector<TMyShape*> seen;
+    std::unordered_set<const TMyShape*> seen;
     std::vector<TMyShape*> stack{AShape};
     while (!stack.empty()) {
         TMyShape* s = stack.back();
         stack.pop_back();
-        if (!s || std::find(seen.begin(), seen.end(), s) != seen.end())
+        if (!s || !seen.insert(s).second)
             continue;
-        seen.push_back(s);
         act(s);
         for (auto it = s->ChildShapesNo.rbegin(); it != s->ChildShapesNo.rend(); ++it)
             stack.push_back(doc.GetShapeByNo(int32_t(*it)));
@@ -61,6 +125,8 @@ TMyRect TVeVAV::GetShapesLTRB(const TArrMyShape& AShapes) const
     bool first = true;
     TMyRect r;
     for (const TMyShape* s : AShapes) {
+        // A shape without points adds nothing (the first point of the first shape with points
+        // starts the box).
         if (!s)
             continue;
         for (const TMyPoint& p : s->ThePoints) {

@@ -176,6 +176,40 @@ void TShapeStore::Move(int32_t AFrom, int32_t ATo)
     Renumber(size_t(std::min(from, to)));
 }
 
+bool TShapeStore::Reorder(const std::vector<int32_t>& NewOrder)
+{
+    const size_t n = FShapes.size();
+    if (NewOrder.size() != n)
+        return false;
+    std::vector<int32_t> oldToNew(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t old = NewOrder[i];
+        if (old < 0 || size_t(old) >= n || oldToNew[size_t(old)] >= 0)
+            return false;
+        oldToNew[size_t(old)] = int32_t(i);
+    }
+    const int32_t count = int32_t(n);
+    RemapOwned(FShapes, [&oldToNew, count](int32_t no) {
+        return no < count ? oldToNew[size_t(no)] : -1;
+    });
+    std::vector<std::unique_ptr<TMyShape>> reordered(n);
+    for (size_t i = 0; i < n; ++i)
+        reordered[i] = std::move(FShapes[size_t(NewOrder[i])]);
+    FShapes.swap(reordered);
+    Renumber(0);
+    return true;
+}
+
+void TShapeStore::Swap(int32_t A, int32_t B)
+{
+    if (!At(A) || !At(B) || A == B)
+        return;
+    RemapOwned(FShapes, [A, B](int32_t no) { return no == A ? B : no == B ? A : no; });
+    std::swap(FShapes[size_t(A)], FShapes[size_t(B)]);
+    FShapes[size_t(A)]->ShapeNo = A;
+    FShapes[size_t(B)]->ShapeNo = B;
+}
+
 void TShapeStore::Clear()
 {
     if (OnLeave)

@@ -3,7 +3,7 @@
 // Shapes refer to each other only by these numbers (a group's children, a child's group, the
 // connectors attached to a shape, a connector's ends), so every change of the list renumbers them
 // in the same step. The list is read like an array of shape pointers and changed only through
-// Insert, Extract, ExtractMany, Move and Clear.
+// Insert, Extract, ExtractMany, Move, Reorder, Swap and Clear.
 
 #include <QString>
 #include <cstdint>
@@ -97,6 +97,13 @@ public:
     // Moves the shape at AFrom so that it ends at index ATo (clamped), the others keeping their
     // order; every reference follows.
     void Move(int32_t AFrom, int32_t ATo);
+    // Puts the shapes in a new order: NewOrder[i] is the number of the shape that goes to index
+    // i, and must name every shape once (otherwise nothing happens and the result is false).
+    // Every reference follows its shape, with one renumbering.
+    bool Reorder(const std::vector<int32_t>& NewOrder);
+    // Exchanges the places of two shapes and every reference to their numbers; the shapes
+    // between them stay where they are.
+    void Swap(int32_t A, int32_t B);
     // Frees every shape.
     void Clear();
 

@@ -151,8 +151,29 @@ public:
     const TBitmap& OffScreenBitmap() const { return MytmpBitmap; }
 
     // ---- Selection ---------------------------------------------------------------------------
+    // Selects the shape's outermost group (the shape itself when it is not grouped), once.
     void AddWorkingShapes(TMyShape* AShape);
+    // Takes the shape out of the selection, and out of WorkingShape and ChildWorkingShape.
+    void RemoveWorkingShape(TMyShape* AShape);
     void RemoveAllWorkingShapes();
+    // The shape's index in the selection, -1 when it is not selected.
+    int32_t IsInWorkingShape(const TMyShape* AShape) const;
+    void DeSelectedAllShapesByCode();
+    // Selects every top-level shape and draws the handles at once.
+    void SelectAllShapes();
+    // False for an unknown identifier; fires OnShapeSelected and repaints.
+    bool SelectShapeByCode(int32_t ShapeId, bool RemovePrevSelectedShape);
+    // The one selected shape; nullptr when none or several are selected.
+    TMyShape* GetSelectedShape() const;
+    TArrMyShape GetSelectedShapes() const { return WorkingShapes; }
+    int32_t GetSelectedShapesCount() const { return int32_t(WorkingShapes.size()); }
+    int32_t GetWorkingShapesCount() const { return int32_t(WorkingShapes.size()); }
+    // Shapes held by the internal clipboard.
+    int32_t GetMemShapesCount() const { return int32_t(MemShapes.size()); }
+    // True when both shapes have the same group.
+    bool areTheyBrother(const TMyShape* AShape, const TMyShape* BShape) const;
+    // The internal clipboard: copies outside the shape list.
+    std::vector<std::unique_ptr<TMyShape>> MemShapes;
 
     // ---- Group-wide transforms used by shapes ------------------------------------------------
     // Rotates the shape unless locked, and every child recursively, about ACp.
@@ -175,6 +196,36 @@ public:
     void FlipVert(TMyShape* AShape) override;
     // Lets the connectors attached to the shape and its children follow it.
     void ChangeLinkShapes(TMyShape* AShape);
+    // Moves the shape's descendants, then the shape unless it is locked, by (dx, dy) control
+    // pixels.
+    void DragChangeValueDxDyforShapes(TMyShape* AShape, double dx, double dy);
+
+    // Makes a group of visible top-level shapes of one layer, placed last and selected alone;
+    // returns its identifier or -1 (nothing done).
+    int32_t GroupShapes(const TArrMyShape& AShapes, bool NeedSaved);
+    // Groups the selection as one undo step.
+    int32_t GroupWorkingShape();
+    // Dissolves a top-level, unlocked group; its members stay where they are.
+    void UnGroupShape(TMyShape* AShape, bool NeedSaved);
+
+    // Drawing order of top-level shapes (children stay with their places in the list).
+    void BringToFront(TMyShape* AShape, bool NeedSave);
+    void BringToFrontByStep(TMyShape* AShape, bool NeedSave);
+    void SendToBack(TMyShape* AShape, bool NeedSave);
+    void SendToBackByStep(TMyShape* AShape, bool NeedSave);
+    // Exchanges two shapes' places and every reference to their numbers.
+    void SwapShape(TMyShape* SrcShape, TMyShape* DestShape);
+
+    // Align the selected shapes with each other (one undo step; nothing for fewer than two).
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void AlignBottom();
+    void AlignHorizontalCenter();
+    void AlignVerticalCenter();
+    // Even out the horizontal (vertical) gaps between the given shapes (three or more).
+    void AverageWidth(const TArrMyShape& shapeArray);
+    void AverageHeight(const TArrMyShape& shapeArray);
 
     // ---- Layers ----------------------------------------------------------------------------------
     std::vector<LayerRec>& MyLayers = FLayers.Layers;
@@ -397,6 +448,15 @@ private:
     void SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
                              bool UngroupManner);
     void SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action);
+    // The six alignments: each selected shape moves by the offset `offset` gives for the box of
+    // the selection and the shape's own box and centre.
+    void AlignSelection(const std::function<TMyPoint(const TMyRect& All, const TMyRect& Own,
+                                                     const TMyPoint& Centre)>& offset);
+    // Moves one top-level shape past every other top-level one towards the front or the back
+    // (all the way, or one step), then the repaint and the undo step.
+    void MoveInDrawingOrder(TMyShape* AShape, bool Forward, bool AllTheWay, bool NeedSave,
+                            const QString& Action);
+    void EvenOutGaps(const TArrMyShape& shapeArray, bool Horizontal);
     // After a shape entered by code: the event, the "ACT_ADD" step, the selection, the repaint.
     int32_t AnnounceAddedShape(TMyShape* AShape, bool Repaint);
     int32_t AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
