@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "document/VeVAV.h"
+#include "BenchDocument.h"
 
 using namespace vevav;
 
@@ -14,15 +14,7 @@ namespace {
 
 std::unique_ptr<TVeVAV> MakeDoc(int64_t n)
 {
-    auto doc = std::make_unique<TVeVAV>();
-    doc->SetBounds(0, 0, 1920, 1080);
-    for (int64_t i = 0; i < n; ++i) {
-        const float x = float(i % 1000) * 1.5f;
-        const float y = float(i / 1000) * 1.5f;
-        doc->AddShapeByCodeWithoutRepaint(doc.get(), TDrawTool::SpRectangle, {},
-                                          {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x, y + 10}},
-                                          0, {});
-    }
+    auto doc = bench::MakeDocumentOfRectangles(n);
     return doc;
 }
 

@@ -55,7 +55,7 @@ TEST(UndoHistory, AFullHistoryDropsItsOldestStepAndRenumbers)
         for (int k = 0; k < 2; ++k) {
             auto copy = std::make_unique<TMyRectangle>(nullptr);
             copy->ShapeId = step;
-            history.Add({no, QString(), std::move(copy), QStringLiteral("ACT_ADD")});
+            history.Add({no, QString(), std::move(copy), QStringLiteral("ACT_ADD"), {}});
         }
     }
     ASSERT_EQ(history.Records().size(), 6u);

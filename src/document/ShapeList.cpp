@@ -452,6 +452,9 @@ void TVeVAV::DeleteAllShapes()
     ChildWorkingShape = nullptr;
     FShapes.Clear(); // forgets every transient reference first
     NextShapeId = 0;
+    // Identifiers start again at 0: an older step could otherwise bring back a shape whose
+    // identifier a new shape already carries.
+    ClearAllUndoStuff();
     Invalidate();
 }
 

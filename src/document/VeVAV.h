@@ -267,6 +267,9 @@ public:
     // The records of the held steps, oldest first.
     const std::vector<TSavedShape>& UndoRedoShapes = FUndo.Records();
     void PushtoUndoRedoShapeList(const std::vector<TMyShape*>& AShapes, const QString& Action);
+    // Reverts the newest step and drops it; returns the number of the step that is now the newest,
+    // or -1 when none is left or there was nothing to undo.
+    int32_t PopFromUndoRedoShapeList();
     void ClearAllUndoStuff();
 
     // ---- View mapping ------------------------------------------------------------------------
@@ -448,6 +451,12 @@ private:
     void SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
                              bool UngroupManner);
     void SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action);
+    // Undo of "ACT_UNGROUP": groups the former members again under the old group's name and user
+    // data, and points older records of the old group at the new one.
+    void RegroupForUndo(const TArrMyShape& Members, const TSavedShape* OldGroup, int32_t Step);
+    // Undo of "ACT_DELETE": recreates the recorded shapes (descendants first) with their old
+    // identifiers on the current layer, their relations renumbered among themselves.
+    void RestoreDeletedForUndo(const std::vector<const TSavedShape*>& Records);
     // The six alignments: each selected shape moves by the offset `offset` gives for the box of
     // the selection and the shape's own box and centre.
     void AlignSelection(const std::function<TMyPoint(const TMyRect& All, const TMyRect& Own,

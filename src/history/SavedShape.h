@@ -1,5 +1,6 @@
 #pragma once
-// One record of the undo history: a full copy of a shape as it was when a step was recorded.
+// One record of the undo history: a full copy of a shape as it was when a step was recorded, and
+// the settings a copy by Assign leaves out, so that undo gives the shape back as it was.
 
 #include <QString>
 #include <cstdint>
@@ -9,11 +10,30 @@
 
 namespace vevav {
 
+// The settings of a shape that Assign does not copy.
+struct TShapeSettings {
+    bool Visible = true;
+    bool CaptionShow = true;
+    bool DragEnable = true;
+    bool ResizeEnable = true;
+    bool RotateEnable = true;
+    bool HotShow = true;
+    bool LogUse = false;
+    int32_t LogWidth = 10;
+    int32_t LogHeight = 10;
+    TPenStyleJoinType PenStyleJoinType = TPenStyleJoinType::psjtROUND;
+    TPenStyleEndCapType PenStyleEndCapType = TPenStyleEndCapType::psectROUND;
+
+    static TShapeSettings Of(const TMyShape& AShape);
+    void ApplyTo(TMyShape& AShape) const;
+};
+
 struct TSavedShape {
     int32_t SavedUndoRedoId = 0;     // number of the step the record belongs to
     QString SavedShapeName;          // the shape's name when it was recorded
     std::unique_ptr<TMyShape> SavedShape;
     QString SavedAction;             // "ACT_ADD", "ACT_DELETE", ...
+    TShapeSettings SavedSettings;
 };
 
 } // namespace vevav

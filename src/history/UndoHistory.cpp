@@ -2,19 +2,38 @@
 
 namespace vevav {
 
+void TUndoHistory::TrimTo(uint8_t ASize)
+{
+    const int32_t held = NewestStep() + 1;
+    const int32_t drop = held - int32_t(ASize);
+    if (drop <= 0)
+        return;
+    // Steps are numbered from 0 without gaps: the first `drop` steps go.
+    const size_t k = FirstRecordOfStep(drop);
+    FRecords.erase(FRecords.begin(), FRecords.begin() + ptrdiff_t(k));
+    for (TSavedShape& r : FRecords)
+        r.SavedUndoRedoId -= drop;
+}
+
 int32_t TUndoHistory::BeginStep(uint8_t ASize)
 {
-    if (!FRecords.empty() && FRecords.back().SavedUndoRedoId == int32_t(ASize) - 1) {
-        // Full: the oldest step goes.
-        const int32_t oldest = FRecords.front().SavedUndoRedoId;
-        size_t k = 0;
-        while (k < FRecords.size() && FRecords[k].SavedUndoRedoId == oldest)
-            ++k;
-        FRecords.erase(FRecords.begin(), FRecords.begin() + ptrdiff_t(k));
-        for (TSavedShape& r : FRecords)
-            --r.SavedUndoRedoId;
-    }
+    // Room for the new step: never more than ASize steps afterwards.
+    if (ASize > 0)
+        TrimTo(uint8_t(ASize - 1));
     return NewestStep() + 1;
+}
+
+void TUndoHistory::DropNewestStep()
+{
+    FRecords.erase(FRecords.begin() + ptrdiff_t(FirstRecordOfStep(NewestStep())), FRecords.end());
+}
+
+size_t TUndoHistory::FirstRecordOfStep(int32_t AStep) const
+{
+    size_t k = FRecords.size();
+    while (k > 0 && FRecords[k - 1].SavedUndoRedoId >= AStep)
+        --k;
+    return k;
 }
 
 } // namespace vevav

@@ -9,8 +9,11 @@ void TVeVAV::SetUndoRedoSize(uint8_t Value)
     if (Value == FUndoRedoSize)
         return;
     FUndoRedoSize = Value;
+    // A smaller history drops its oldest steps at once; 0 keeps none.
     if (Value == 0)
         ClearAllUndoStuff();
+    else
+        FUndo.TrimTo(Value);
 }
 
 void TVeVAV::ClearAllUndoStuff()
@@ -25,7 +28,8 @@ void TVeVAV::SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action)
         return;
     copy->Assign(*AShape);
     copy->LinkShapesNo.clear();
-    FUndo.Add({StepId, AShape->Name().left(255), std::move(copy), Action});
+    FUndo.Add({StepId, AShape->Name().left(255), std::move(copy), Action,
+               TShapeSettings::Of(*AShape)});
 }
 
 void TVeVAV::SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,

@@ -6,10 +6,11 @@
 
 #include "geometry/Geometry.h"
 #include "geometry/Units.h"
+#include "paint/BitmapTransforms.h"
 #include "platform/Exceptions.h"
 #include "platform/Round.h"
+#include "platform/ScopedFlag.h"
 #include "platform/Services.h"
-#include "paint/BitmapTransforms.h"
 #include "shapes/AngleMath.h"
 
 namespace vevav {
@@ -211,10 +212,15 @@ void TMyShape::CopyBaseFields(const TMyShape& Source, bool WithRelations)
     FGradientStyle = Source.FGradientStyle;
     FLocked = Source.FLocked;
     FInfo = Source.FInfo;
-    // The brush brings its own copy of a pattern bitmap.
-    FPen.Assign(Source.FPen);
-    FBrush.Assign(Source.FBrush);
-    FFont.Assign(Source.FFont);
+    // The brush brings its own copy of a pattern bitmap. A copy is a raw write: the settings are
+    // not passed on to this shape's children, whose own settings an undo step may have just
+    // given back.
+    {
+        TScopedFlag copying(FPassingAttributes);
+        FPen.Assign(Source.FPen);
+        FBrush.Assign(Source.FBrush);
+        FFont.Assign(Source.FFont);
+    }
     ThePoints = Source.ThePoints;
     LinkPoints = Source.LinkPoints;
     if (WithRelations) {

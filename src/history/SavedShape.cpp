@@ -1,0 +1,37 @@
+#include "history/SavedShape.h"
+
+namespace vevav {
+
+TShapeSettings TShapeSettings::Of(const TMyShape& AShape)
+{
+    TShapeSettings s;
+    s.Visible = AShape.Visible();
+    s.CaptionShow = AShape.CaptionShow();
+    s.DragEnable = AShape.DragEnable();
+    s.ResizeEnable = AShape.ResizeEnable();
+    s.RotateEnable = AShape.RotateEnable();
+    s.HotShow = AShape.HotShow();
+    s.LogUse = AShape.LogUse();
+    s.LogWidth = AShape.LogWidth();
+    s.LogHeight = AShape.LogHeight();
+    s.PenStyleJoinType = AShape.PenStyleJoinType();
+    s.PenStyleEndCapType = AShape.PenStyleEndCapType();
+    return s;
+}
+
+void TShapeSettings::ApplyTo(TMyShape& AShape) const
+{
+    AShape.SetVisible(Visible);
+    AShape.SetCaptionShow(CaptionShow);
+    AShape.SetDragEnable(DragEnable);
+    AShape.SetResizeEnable(ResizeEnable);
+    AShape.SetRotateEnable(RotateEnable);
+    AShape.SetHotShow(HotShow);
+    AShape.SetLogUse(LogUse);
+    AShape.SetLogWidth(LogWidth);
+    AShape.SetLogHeight(LogHeight);
+    AShape.SetPenStyleJoinType(PenStyleJoinType);
+    AShape.SetPenStyleEndCapType(PenStyleEndCapType);
+}
+
+} // namespace vevav
