@@ -28,9 +28,8 @@ bool TVeVAV::DeleteLayerByID(int32_t ALayerID)
         LockUnLockforShapes(s, false);
         ids.push_back(s->ShapeId);
     }
-    bool result = true;
-    for (int32_t id : ids)
-        result = DeleteShapeById(id, true);
+    // One undo step for each shape, one renumbering for all.
+    const bool result = ids.empty() || DeleteShapesInTurn(ids, true);
     if (result) {
         // The deletions above may have changed the list (an OnShapeDeleted handler can): find
         // the layer again.

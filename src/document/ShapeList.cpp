@@ -262,10 +262,7 @@ TMyShape* TVeVAV::GetShapeByID(int32_t ShapeId) const
 {
     if (ShapeId < 0 || ShapeId >= NextShapeId)
         return nullptr;
-    for (TMyShape* s : MyShapes)
-        if (s->ShapeId == ShapeId)
-            return s;
-    return nullptr;
+    return FShapes.FindById(ShapeId);
 }
 
 TMyShape* TVeVAV::GetShapeByName(const QString& AName) const
@@ -278,12 +275,10 @@ TMyShape* TVeVAV::GetShapeByName(const QString& AName) const
 
 int32_t TVeVAV::GetShapeNoById(uint32_t AShapeId) const
 {
-    for (int32_t i = GetShapesCount() - 1; i >= 0; --i) {
-        const int32_t id = MyShapes[size_t(i)]->ShapeId;
-        if (id >= 0 && uint32_t(id) == AShapeId)
-            return MyShapes[size_t(i)]->ShapeNo;
-    }
-    return -1;
+    if (AShapeId > uint32_t(INT32_MAX))
+        return -1;
+    const TMyShape* s = FShapes.FindLastById(int32_t(AShapeId));
+    return s ? s->ShapeNo : -1;
 }
 
 TMyShape* TVeVAV::GetRootParentShape(TMyShape* AShape) const
@@ -390,24 +385,109 @@ void TVeVAV::CollectForDelete(TMyShape* AShape, std::vector<int32_t>& ShapeNos)
 
 bool TVeVAV::DeleteShapeById(int32_t AShapeId, bool NeedSaved)
 {
-    if (AShapeId < 0)
-        return false;
-    const int32_t no = GetShapeNoById(uint32_t(AShapeId));
-    TMyShape* shape = GetShapeByNo(no);
-    if (!shape || shape->Locked())
-        return false;
-    if (OnShapeDeleted)
-        OnShapeDeleted(shape);
-    if (NeedSaved)
-        PushtoUndoRedoShapeList({shape}, QStringLiteral("ACT_DELETE"));
+    return DeleteShapesInTurn({AShapeId}, NeedSaved);
+}
+
+namespace {
+
+// Counts marked places before a place, with marks added in any order: log-time both ways.
+class TMarkCounter {
+public:
+    explicit TMarkCounter(size_t n) : FTree(n + 1, 0) {}
+    void Mark(size_t i)
+    {
+        for (++i; i < FTree.size(); i += i & (~i + 1))
+            ++FTree[i];
+    }
+    int32_t Before(size_t i) const
+    {
+        int32_t sum = 0;
+        for (; i > 0; i -= i & (~i + 1))
+            sum += FTree[i];
+        return sum;
+    }
+
+private:
+    std::vector<int32_t> FTree;
+};
+
+} // namespace
+
+bool TVeVAV::DeleteShapesInTurn(const std::vector<int32_t>& AShapeIds, bool NeedSaved)
+{
+    // Each shape goes as DeleteShapeById(id, NeedSaved) would take it after the ones before it:
+    // the same events, the same undo records and the same document afterwards, but the list is
+    // renumbered once at the end. Until then the removed shapes stay in the list, so an
+    // OnShapeDeleted handler still finds the ones deleted before.
+    const size_t count = MyShapes.size();
+    std::vector<char> removed(count, 0);
+    TMarkCounter removedBefore(count);
     std::vector<int32_t> nos;
-    CollectForDelete(shape, nos);
-    // One renumbering for the shape and all its descendants.
-    FShapes.ExtractMany(std::move(nos));
-    RemoveAllWorkingShapes();
-    FInteraction.WorkingShape = nullptr;
-    ChildWorkingShape = nullptr;
-    return true;
+    // A number as the list would give it once the shapes removed so far were gone.
+    const TShapeNoMap numberNow = [&](int32_t no) {
+        if (no < 0 || size_t(no) >= count)
+            return no;
+        return removed[size_t(no)] ? -1 : no - removedBefore.Before(size_t(no));
+    };
+    bool result = false;
+    auto finish = [&] {
+        if (nos.empty())
+            return;
+        FShapes.ExtractMany(std::move(nos));
+        RemoveAllWorkingShapes();
+        FInteraction.WorkingShape = nullptr;
+        ChildWorkingShape = nullptr;
+    };
+    try {
+        for (int32_t id : AShapeIds) {
+            result = false;
+            TMyShape* shape = id < 0 ? nullptr : FShapes.FindLastById(id);
+            if (!shape || removed[size_t(shape->ShapeNo)] || shape->Locked())
+                continue;
+            if (OnShapeDeleted)
+                OnShapeDeleted(shape);
+            if (NeedSaved) {
+                PushtoUndoRedoShapeList({shape}, QStringLiteral("ACT_DELETE"));
+                if (!nos.empty()) {
+                    // The step holds what it would hold with the shapes removed before already
+                    // gone: no copies of them (a group still lists a member deleted before it),
+                    // and the numbers of a list without them.
+                    const int32_t step = FUndo.NewestStep();
+                    auto& records = FUndo.MutableRecords();
+                    const size_t firstOfStep = FUndo.FirstRecordOfStep(step);
+                    std::erase_if(records, [&](const TSavedShape& r) {
+                        if (r.SavedUndoRedoId != step)
+                            return false;
+                        const TMyShape* source = FShapes.FindLastById(r.SavedShape->ShapeId);
+                        return source && removed[size_t(source->ShapeNo)];
+                    });
+                    for (size_t k = firstOfStep; k < records.size(); ++k) {
+                        TMyShape* copy = records[k].SavedShape.get();
+                        RemapShapeNumbers(std::span<TMyShape* const>(&copy, 1), numberNow);
+                        copy->ShapeNo = numberNow(copy->ShapeNo);
+                    }
+                }
+            }
+            const size_t first = nos.size();
+            CollectForDelete(shape, nos);
+            size_t kept = first;
+            for (size_t k = first; k < nos.size(); ++k) {
+                const size_t no = size_t(nos[k]);
+                if (removed[no])
+                    continue;
+                removed[no] = 1;
+                removedBefore.Mark(no);
+                nos[kept++] = nos[k];
+            }
+            nos.resize(kept);
+            result = true;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return result;
 }
 
 bool TVeVAV::DeleteSelectedShapes()
@@ -435,9 +515,7 @@ bool TVeVAV::DeleteSelectedShapes()
         }
         if (!saved.empty())
             PushtoUndoRedoShapeList(saved, QStringLiteral("ACT_DELETE"));
-        for (int32_t id : ids)
-            if (GetShapeNoById(uint32_t(id)) >= 0)
-                DeleteShapeById(id, false);
+        DeleteShapesInTurn(ids, false);
     } catch (const std::exception&) {
         Invalidate();
         return false;

@@ -72,6 +72,72 @@ bool TShapeStore::Holds(const TMyShape* AShape) const
     return AShape && At(AShape->ShapeNo) == AShape;
 }
 
+TMyShape* TShapeStore::SearchById(int32_t AShapeId, bool Last) const
+{
+    if (Last) {
+        for (auto it = FShapes.rbegin(); it != FShapes.rend(); ++it)
+            if ((*it)->ShapeId == AShapeId)
+                return it->get();
+        return nullptr;
+    }
+    for (const auto& s : FShapes)
+        if (s->ShapeId == AShapeId)
+            return s.get();
+    return nullptr;
+}
+
+void TShapeStore::RebuildIndex() const
+{
+    FById.clear();
+    FById.reserve(FShapes.size());
+    FHasSharedIds = false;
+    for (const auto& s : FShapes)
+        if (!FById.emplace(s->ShapeId, s.get()).second)
+            FHasSharedIds = true;
+    FIndexStale = false;
+}
+
+TMyShape* TShapeStore::FindById(int32_t AShapeId) const
+{
+    if (FIndexStale)
+        RebuildIndex();
+    if (FHasSharedIds)
+        return SearchById(AShapeId, false);
+    const auto it = FById.find(AShapeId);
+    if (it == FById.end())
+        return nullptr;
+    if (it->second->ShapeId != AShapeId) {
+        // The shape's identifier was changed in place: search now, rebuild before the next look.
+        FIndexStale = true;
+        return SearchById(AShapeId, false);
+    }
+    return it->second;
+}
+
+TMyShape* TShapeStore::FindLastById(int32_t AShapeId) const
+{
+    if (FIndexStale)
+        RebuildIndex();
+    return FHasSharedIds ? SearchById(AShapeId, true) : FindById(AShapeId);
+}
+
+void TShapeStore::IndexAdd(TMyShape* AShape)
+{
+    if (!FIndexStale && !FById.emplace(AShape->ShapeId, AShape).second)
+        FIndexStale = true;
+}
+
+void TShapeStore::IndexRemove(const TMyShape* AShape)
+{
+    if (FIndexStale)
+        return;
+    const auto it = FById.find(AShape->ShapeId);
+    if (it != FById.end() && it->second == AShape && !FHasSharedIds)
+        FById.erase(it);
+    else
+        FIndexStale = true;
+}
+
 void TShapeStore::Renumber(size_t First)
 {
     for (size_t i = First; i < FShapes.size(); ++i)
@@ -92,6 +158,7 @@ TMyShape* TShapeStore::Insert(int32_t APosition, std::unique_ptr<TMyShape> AShap
     TMyShape* added = AShape.get();
     FShapes.insert(FShapes.begin() + ptrdiff_t(pos), std::move(AShape));
     Renumber(pos);
+    IndexAdd(added);
     return added;
 }
 
@@ -104,6 +171,7 @@ std::unique_ptr<TMyShape> TShapeStore::Extract(int32_t AShapeNo)
         OnLeave(FShapes[n].get());
     std::unique_ptr<TMyShape> removed = std::move(FShapes[n]);
     FShapes.erase(FShapes.begin() + ptrdiff_t(n));
+    IndexRemove(removed.get());
     RemapOwned(FShapes, [AShapeNo](int32_t no) {
         return no < AShapeNo ? no : no == AShapeNo ? -1 : no - 1;
     });
@@ -143,6 +211,8 @@ std::vector<std::unique_ptr<TMyShape>> TShapeStore::ExtractMany(std::vector<int3
             FShapes[kept++] = std::move(FShapes[i]);
     }
     FShapes.resize(kept);
+    for (const auto& s : removed)
+        IndexRemove(s.get());
     const int32_t oldCount = int32_t(table.size());
     RemapOwned(FShapes, [&table, oldCount](int32_t no) {
         return no < oldCount ? table[size_t(no)] : -1;
@@ -215,6 +285,9 @@ void TShapeStore::Clear()
     if (OnLeave)
         OnLeave(nullptr);
     FShapes.clear();
+    FById.clear();
+    FHasSharedIds = false;
+    FIndexStale = false;
 }
 
 // ---- Integrity ---------------------------------------------------------------------------------

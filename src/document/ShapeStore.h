@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "shapes/MyShape.h"
@@ -77,6 +78,11 @@ public:
     TMyShape* At(int32_t AShapeNo) const;
     // True when AShape is the shape held at its own number.
     bool Holds(const TMyShape* AShape) const;
+    // The shape with that identifier, through an index kept by every change of the list: the
+    // first in list order with it (FindLastById: the last), or nullptr. A shape's identifier is
+    // given before it enters the list; one changed afterwards is found again by a search.
+    TMyShape* FindById(int32_t AShapeId) const;
+    TMyShape* FindLastById(int32_t AShapeId) const;
 
     // ---- Changing ------------------------------------------------------------------------------
     // Called for every shape about to leave the list (nullptr: all of them), so that the owner can
@@ -115,7 +121,18 @@ private:
     // Sets ShapeNo = index for the indices First ... size - 1.
     void Renumber(size_t First);
 
+    void IndexAdd(TMyShape* AShape);
+    void IndexRemove(const TMyShape* AShape);
+    void RebuildIndex() const;
+    TMyShape* SearchById(int32_t AShapeId, bool Last) const;
+
     std::vector<std::unique_ptr<TMyShape>> FShapes;
+    // Identifier -> shape, rebuilt before the next lookup when a change could not keep it exact.
+    // While two shapes share an identifier (which the component never gives) lookups search the
+    // list, so that the first or the last one in list order is found as before.
+    mutable std::unordered_map<int32_t, TMyShape*> FById;
+    mutable bool FIndexStale = false;
+    mutable bool FHasSharedIds = false;
 };
 
 } // namespace vevav

@@ -119,6 +119,8 @@ public:
 
     // ---- Deleting shapes -------------------------------------------------------------------------
     bool DeleteShapeById(int32_t AShapeId, bool NeedSaved);
+    // DeleteShapeById for each identifier in turn, with one renumbering; the last one's result.
+    bool DeleteShapesInTurn(const std::vector<int32_t>& AShapeIds, bool NeedSaved);
     bool DeleteSelectedShapes();
     void DeleteAllShapes();
 

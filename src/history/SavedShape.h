@@ -26,6 +26,7 @@ struct TShapeSettings {
 
     static TShapeSettings Of(const TMyShape& AShape);
     void ApplyTo(TMyShape& AShape) const;
+    bool operator==(const TShapeSettings&) const = default;
 };
 
 struct TSavedShape {

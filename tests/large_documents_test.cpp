@@ -1,0 +1,147 @@
+// The paths that keep large documents fast give the same results as the straightforward ones, on
+// random documents with groups, connectors, turned shapes, locked shapes and several layers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "DocumentFixture.h"
+#include "DocumentSnapshot.h"
+#include "RandomDocument.h"
+
+using namespace vevav;
+using namespace vevav::test;
+
+namespace {
+
+struct TRecordView {
+    int32_t Step;
+    QString Name, Action;
+    TShapeSnapshot Copy;
+    TShapeSettings Settings;
+    bool operator==(const TRecordView&) const = default;
+};
+
+std::vector<TRecordView> Records(const TVeVAV& doc)
+{
+    std::vector<TRecordView> records;
+    for (const TSavedShape& r : doc.UndoRedoShapes)
+        records.push_back({r.SavedUndoRedoId, r.SavedShapeName, r.SavedAction,
+                           SnapshotOf(*r.SavedShape), r.SavedSettings});
+    return records;
+}
+
+std::unique_ptr<TVeVAV> NewDocument(uint32_t seed, int shapes)
+{
+    auto doc = std::make_unique<TVeVAV>();
+    doc->SetBounds(0, 0, 465, 321);
+    doc->SetUndoRedoSize(50);
+    BuildRandomDocument(*doc, seed, shapes);
+    return doc;
+}
+
+} // namespace
+
+TEST(LargeDocuments, DeletingInTurnMatchesDeletingOneByOne)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        auto one = NewDocument(seed, 60);
+        auto batch = NewDocument(seed, 60);
+        ASSERT_EQ(Snapshot(*one), Snapshot(*batch));
+        ASSERT_EQ(one->CheckIntegrity(), QString());
+
+        // Half the shapes in a random order, a child, a missing identifier and a repeat.
+        std::vector<int32_t> ids;
+        for (const TMyShape* s : one->MyShapes)
+            ids.push_back(s->ShapeId);
+        std::mt19937 rng(seed);
+        std::shuffle(ids.begin(), ids.end(), rng);
+        ids.resize(ids.size() / 2);
+        ids.push_back(9999);
+        ids.push_back(ids.front());
+
+        std::vector<int32_t> eventsOne, eventsBatch;
+        one->OnShapeDeleted = [&](TMyShape* s) { eventsOne.push_back(s->ShapeId); };
+        batch->OnShapeDeleted = [&](TMyShape* s) { eventsBatch.push_back(s->ShapeId); };
+        bool last = false;
+        for (int32_t id : ids)
+            last = one->DeleteShapeById(id, true);
+        EXPECT_EQ(batch->DeleteShapesInTurn(ids, true), last);
+
+        EXPECT_EQ(batch->CheckIntegrity(), QString());
+        EXPECT_EQ(Snapshot(*batch), Snapshot(*one)) << Differences(Snapshot(*batch), Snapshot(*one));
+        EXPECT_EQ(eventsBatch, eventsOne);
+        const auto recordsOne = Records(*one), recordsBatch = Records(*batch);
+        ASSERT_EQ(recordsBatch.size(), recordsOne.size());
+        for (size_t k = 0; k < recordsOne.size(); ++k)
+            ASSERT_EQ(recordsBatch[k], recordsOne[k])
+                << "record " << k << ": "
+                << Differences({recordsBatch[k].Copy}, {recordsOne[k].Copy})
+                << (recordsBatch[k].Step != recordsOne[k].Step ? " step" : "")
+                << (recordsBatch[k].Settings == recordsOne[k].Settings ? "" : " settings");
+
+        // And every step undone gives the same documents.
+        for (int32_t step = one->PopFromUndoRedoShapeList(); step >= -1;
+             step = one->PopFromUndoRedoShapeList()) {
+            EXPECT_EQ(batch->PopFromUndoRedoShapeList(), step);
+            EXPECT_EQ(batch->CheckIntegrity(), QString());
+            ASSERT_EQ(Snapshot(*batch), Snapshot(*one)) << Differences(Snapshot(*batch), Snapshot(*one));
+            if (step < 0)
+                break;
+        }
+    }
+}
+
+TEST(LargeDocuments, IdentifierLookupsAgreeWithASearchThroughEveryChange)
+{
+    auto doc = NewDocument(7, 80);
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (int32_t id = -1; id <= doc->NextShapeId; ++id) {
+            TMyShape* first = nullptr;
+            int32_t lastNo = -1;
+            for (TMyShape* s : doc->MyShapes)
+                if (s->ShapeId == id) {
+                    if (!first)
+                        first = s;
+                    lastNo = s->ShapeNo;
+                }
+            ASSERT_EQ(doc->GetShapeByID(id), first) << id;
+            ASSERT_EQ(doc->GetShapeNoById(uint32_t(id)), lastNo) << id;
+        }
+    };
+    check("building");
+    doc->DeleteShapesInTurn({3, 17, 40, 41}, true);
+    check("deleting");
+    doc->BringToFront(doc->MyShapes[0], true);
+    doc->SendToBack(doc->MyShapes.back(), true);
+    check("re-ordering");
+    const int32_t group = doc->GroupShapes({doc->MyShapes[0], doc->MyShapes[1]}, true);
+    check("grouping");
+    doc->UnGroupShape(doc->GetShapeByID(group), true);
+    check("ungrouping");
+    while (doc->PopFromUndoRedoShapeList() >= 0) {
+    }
+    check("undoing everything");
+
+    // A host may add a shape that repeats an identifier: lookups then find the first and the
+    // last one in list order, as a search does.
+    std::unique_ptr<TMyShape> twin = doc->CreateShapeByName(QStringLiteral("TMyRectangle"));
+    twin->ShapeId = doc->MyShapes[5]->ShapeId;
+    ASSERT_TRUE(doc->AddShape(twin, false, true));
+    check("a repeated identifier");
+    ASSERT_TRUE(doc->DeleteShapeById(doc->MyShapes.back()->ShapeId, false));
+    check("the repeat removed");
+
+    // An identifier changed in place is not found under the old one.
+    TMyShape* moved = doc->MyShapes[2];
+    const int32_t old = moved->ShapeId;
+    moved->ShapeId = doc->NextShapeId++;
+    EXPECT_EQ(doc->GetShapeByID(old), nullptr);
+    EXPECT_EQ(doc->GetShapeByID(moved->ShapeId), moved);
+    check("an identifier changed in place");
+    doc->DeleteAllShapes();
+    check("deleting everything");
+}
