@@ -1,11 +1,13 @@
-// Document workloads: adding N rectangles by code, looking shapes up by identifier in a document of
-// N shapes, and deleting every shape one by one.
+// Document workloads: adding N rectangles by code and deleting them one by one; in seeded mixed
+// documents of about N shapes (groups, connectors, turned shapes): deleting half the top-level
+// shapes as a selection, deleting everything, bringing one shape to the front, identifier lookups.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 
-#include "document/VeVAV.h"
+#include "BenchDocument.h"
 
 using namespace vevav;
 
@@ -46,19 +48,6 @@ static void BM_AddShapeByCode(benchmark::State& state)
 }
 BENCHMARK(BM_AddShapeByCode)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-static void BM_GetShapeByID(benchmark::State& state)
-{
-    auto doc = MakeDoc();
-    AddRects(*doc, state.range(0));
-    int32_t id = 0;
-    const int32_t n = int32_t(state.range(0));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(doc->GetShapeByID(id));
-        id = (id + 7919) % n; // spread over the whole list
-    }
-}
-BENCHMARK(BM_GetShapeByID)->Arg(1000)->Arg(10000)->Arg(100000);
-
 static void BM_DeleteEveryShape(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -74,5 +63,61 @@ static void BM_DeleteEveryShape(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DeleteEveryShape)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)
+// One by one every deletion renumbers the shapes behind it: quadratic by nature (100,000 takes
+// minutes), so it runs up to 10,000.
+BENCHMARK(BM_DeleteEveryShape)->Arg(1000)->Arg(10000)->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- Mixed documents (groups, connectors, turned shapes) ----------------------------------------
+
+static void BM_DeleteSelectedHalf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = bench::MakeMixedDocument(state.range(0));
+        bool every = false;
+        for (TMyShape* s : doc->MyShapes)
+            if (!s->HasParentShape() && (every = !every))
+                doc->AddWorkingShapes(s);
+        state.ResumeTiming();
+        doc->DeleteSelectedShapes();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteSelectedHalf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_DeleteAllShapes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = bench::MakeMixedDocument(state.range(0));
+        state.ResumeTiming();
+        doc->DeleteAllShapes();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteAllShapes)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_BringToFront(benchmark::State& state)
+{
+    auto doc = bench::MakeMixedDocument(state.range(0));
+    for (auto _ : state)
+        doc->BringToFront(doc->GetNextSingleorRootShape(-1), true);
+}
+BENCHMARK(BM_BringToFront)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+static void BM_GetShapeByID(benchmark::State& state)
+{
+    auto doc = bench::MakeMixedDocument(state.range(0));
+    std::mt19937 rng(7);
+    const uint32_t ids = uint32_t(doc->NextShapeId);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->GetShapeByID(int32_t(rng() % ids)));
+}
+BENCHMARK(BM_GetShapeByID)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -433,10 +433,11 @@ bool TVeVAV::DeleteShapesInTurn(const std::vector<int32_t>& AShapeIds, bool Need
     auto finish = [&] {
         if (nos.empty())
             return;
-        FShapes.ExtractMany(std::move(nos));
+        // The selection is emptied first, so that forgetting each leaving shape costs nothing.
         RemoveAllWorkingShapes();
         FInteraction.WorkingShape = nullptr;
         ChildWorkingShape = nullptr;
+        FShapes.ExtractMany(std::move(nos));
     };
     try {
         for (int32_t id : AShapeIds) {
