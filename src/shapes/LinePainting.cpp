@@ -1,6 +1,8 @@
 // Painting of the line family: segments, arrow heads, the filled polygon and its covered area, and
 // the measuring line's ticks and label.
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -163,13 +165,12 @@ int64_t TMyPolygon::CoveredPixels() const
     c.Polygon(pts);
     c.Release();
 
+    const QImage& image = raster.Image();
     int64_t count = 0;
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = raster.ScanLine(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* px = row + 4 * x;
-            count += (px[0] & px[1] & px[2]) != 0xFF;
-        }
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int32_t x = 0; x < w; ++x)
+            count += (row[x] & 0xFFFFFF) != 0xFFFFFF;
     }
     return count;
 }
