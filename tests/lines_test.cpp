@@ -362,10 +362,12 @@ TEST_F(DocumentTest, PolygonAreaOfARectangleAndATriangleInTwoUnits)
 
 TEST_F(DocumentTest, PolygonAreaLeavesThePointsUntouched)
 {
+    // Partly left of and above the origin: moving these points to the origin and back in single
+    // precision would not bring them back where they were.
     auto polygon = Make<TMyPolygon>(
-        *Doc, {{10.3f, 20.7f}, {234.56f, 19.9f}, {100.1f, 133.3f}, {10.3f, 20.7f}});
-    polygon->LinkPoints = {{17.77f, 23.31f}};
-    polygon->TextOutPoint = {122.2f, 143.3f};
+        *Doc, {{-40.3f, -33.7f}, {50.1f, -30.2f}, {63.9f, 60.37f}, {0.3f, 1.1f}, {-40.3f, -33.7f}});
+    polygon->LinkPoints = {{50.1f, 63.9f}};
+    polygon->TextOutPoint = {1.1f, 70.3f};
     const TArrMyPoint points = polygon->ThePoints;
     const TArrMyPoint links = polygon->LinkPoints;
     const TMyPoint text = polygon->TextOutPoint;
