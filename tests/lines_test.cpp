@@ -430,6 +430,15 @@ TEST_F(DocumentTest, MeasuringLineLabelsItsLengthUprightWithTicks)
     rule->Draw(bmp.Canvas());
     EXPECT_EQ(rule->Info(), QString());
     EXPECT_FALSE(Ink(bmp, 54, 92)) << "no ticks";
+    EXPECT_TRUE(Ink(bmp, 70, 102)) << "both heads by default";
+    EXPECT_TRUE(Ink(bmp, 134, 102));
+
+    // A single head of the right-hand style points at point 0 of a two-point measuring line.
+    rule->SetArrowStyle(TArrowStyle::ARight);
+    TBitmap one(200, 160);
+    rule->Draw(one.Canvas());
+    EXPECT_TRUE(Ink(one, 70, 102));
+    EXPECT_FALSE(Ink(one, 134, 102));
 }
 
 // ---- Degenerate shapes and painting through the component -------------------------------------

@@ -68,8 +68,12 @@ protected:
     TPoint ScreenPoint(int32_t PointID) const;
     // Every segment as MoveTo/LineTo, moved by (dx, dy) screen pixels.
     void DrawSegments(TCanvas& MyCanvas, int32_t dx, int32_t dy) const;
-    // The segments with the shape's geometric pen, after the shape's drawing mode.
+    // The segments with the shape's geometric pen, after the shape's drawing mode; the pen stays
+    // selected.
     void DrawOutline(TCanvas& MyCanvas);
+    // The heads ArrowStyle asks for: ALeft at the last point, ARight at point 0 (or, when
+    // SecondLastTipForRight, at the second-last point, pointing away from the last), ADouble both.
+    void DrawHeads(TCanvas& MyCanvas, bool SecondLastTipForRight);
     // Angle := the direction of the first segment.
     void TakeAngleFromFirstSegment();
     // The bounding box of the zoomed points, rounded.

@@ -95,8 +95,24 @@ void TMyLine::DrawOutline(TCanvas& MyCanvas)
     SetDrawShapeMode(*this, MyCanvas);
     SetPS(MyCanvas, FPen.Style(), FPen.Color(), FPen.Width());
     DrawSegments(MyCanvas, 0, 0);
-    // The heads and the text use the canvas pen again.
+}
+
+void TMyLine::DrawHeads(TCanvas& MyCanvas, bool SecondLastTipForRight)
+{
+    const int32_t n = GetPointsCount();
+    if (n < 2 || FArrowStyle == TArrowStyle::ANone)
+        return;
+    // Heads are filled with the canvas pen and brush, not the outline's geometric pen.
     MyCanvas.DeselectGeometricPen();
+    SetDrawTriangleMode(*this, MyCanvas);
+    if (FArrowStyle == TArrowStyle::ALeft || FArrowStyle == TArrowStyle::ADouble)
+        DrawTriangle(MyCanvas, GetPointInZoom(n - 1), GetPointInZoom(n - 2));
+    if (FArrowStyle == TArrowStyle::ARight || FArrowStyle == TArrowStyle::ADouble) {
+        if (SecondLastTipForRight)
+            DrawTriangle(MyCanvas, GetPointInZoom(n - 2), GetPointInZoom(n - 1));
+        else
+            DrawTriangle(MyCanvas, GetPointInZoom(0), GetPointInZoom(1));
+    }
 }
 
 void TMyLine::TakeAngleFromFirstSegment()
@@ -112,14 +128,8 @@ void TMyLine::Draw(TCanvas& MyCanvas)
 {
     DrawOutline(MyCanvas);
     TakeAngleFromFirstSegment();
-    const int32_t n = GetPointsCount();
-    if (n >= 2 && FArrowStyle != TArrowStyle::ANone) {
-        SetDrawTriangleMode(*this, MyCanvas);
-        if (FArrowStyle == TArrowStyle::ALeft || FArrowStyle == TArrowStyle::ADouble)
-            DrawTriangle(MyCanvas, GetPointInZoom(n - 1), GetPointInZoom(n - 2));
-        if (FArrowStyle == TArrowStyle::ARight || FArrowStyle == TArrowStyle::ADouble)
-            DrawTriangle(MyCanvas, GetPointInZoom(0), GetPointInZoom(1));
-    }
+    DrawHeads(MyCanvas, false);
+    MyCanvas.DeselectGeometricPen();
     SetDrawShapeMode(*this, MyCanvas);
     DrawInfo(MyCanvas);
 }
@@ -191,16 +201,14 @@ QString TMyPolygon::GetInfo()
 void TMyRuleLine::Draw(TCanvas& MyCanvas)
 {
     DrawOutline(MyCanvas);
+    // On a measuring line the single head of the right style points at the second-last point,
+    // which is point 0 of the usual two-point line. Without heads the ticks keep the outline pen.
+    DrawHeads(MyCanvas, true);
     const int32_t n = GetPointsCount();
-    if (n >= 2 && FArrowStyle != TArrowStyle::ANone) {
-        SetDrawTriangleMode(*this, MyCanvas);
-        if (FArrowStyle == TArrowStyle::ALeft || FArrowStyle == TArrowStyle::ADouble)
-            DrawTriangle(MyCanvas, GetPointInZoom(n - 1), GetPointInZoom(n - 2));
-        if (FArrowStyle == TArrowStyle::ARight || FArrowStyle == TArrowStyle::ADouble)
-            DrawTriangle(MyCanvas, GetPointInZoom(n - 2), GetPointInZoom(n - 1));
-    }
-    if (n < 2)
+    if (n < 2) {
+        MyCanvas.DeselectGeometricPen();
         return;
+    }
     TakeAngleFromFirstSegment();
     double a = FAngle;
     // The label reads left to right: a line pointing left is labelled as if it pointed right.
@@ -230,6 +238,7 @@ void TMyRuleLine::Draw(TCanvas& MyCanvas)
     const float top = float(p0.Y - size.Y - LabelGap);
     const TPoint at = Rounded(back(left, top));
     MyLogTextOut(MyCanvas, at.X, at.Y, label, FFont, a, zoom);
+    MyCanvas.DeselectGeometricPen();
 }
 
 } // namespace vevav
