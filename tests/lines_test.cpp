@@ -9,6 +9,7 @@
 
 #include "DocumentFixture.h"
 #include "platform/Bitmap.h"
+#include "platform/Round.h"
 #include "shapes/LineFamily.h"
 
 using namespace vevav;
@@ -358,6 +359,36 @@ TEST_F(DocumentTest, PolygonAreaOfARectangleAndATriangleInTwoUnits)
     Doc->SetTheUNIT(TUnits::cm);
     EXPECT_EQ(triangle->GetInfo(),
               QStringLiteral("Area=%1cm2").arg(covered * mmPerPx2 / 100, 9, 'f', 2));
+}
+
+TEST_F(DocumentTest, PolygonAreaAgreesWithThePaintedPolygon)
+{
+    // A star with 200 points, filled and outlined by the canvas on a raster of the shape's size:
+    // the count of the area must agree with the pixels painted, up to the odd pixel along the
+    // outline where two rasterisers may round differently.
+    auto star = std::make_unique<TMyPolygon>(Doc.get());
+    for (int i = 0; i < 200; ++i) {
+        const double t = 2 * std::numbers::pi * i / 200;
+        const double r = i % 2 ? 40 : 60;
+        star->ThePoints.push_back({float(70 + r * std::cos(t)), float(80 + r * std::sin(t))});
+    }
+    star->ThePoints.push_back(star->ThePoints.front());
+    const TMyPoint lt = star->GetLeftTop();
+    const int w = Round(star->GetWidth()), h = Round(star->GetHeight());
+    TArrPoint pts;
+    for (const TMyPoint& p : star->ThePoints)
+        pts.push_back({Round(p.X - lt.X), Round(p.Y - lt.Y)});
+    TBitmap bmp(w, h);
+    bmp.Canvas().Pen().SetColor(clBlack);
+    bmp.Canvas().Brush().SetColor(clBlack);
+    bmp.Canvas().Polygon(pts);
+    int64_t painted = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            painted += Ink(bmp, x, y);
+    const int64_t counted = star->CoveredPixels();
+    EXPECT_NEAR(double(counted), double(painted), 0.01 * double(painted));
+    EXPECT_GT(counted, 5000); // well above the inner disc of radius 40
 }
 
 TEST_F(DocumentTest, PolygonAreaLeavesThePointsUntouched)

@@ -1,15 +1,15 @@
 // Painting of the line family: segments, arrow heads, the filled polygon and its covered area, and
 // the measuring line's ticks and label.
 
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "geometry/Geometry.h"
 #include "geometry/Units.h"
-#include "platform/Bitmap.h"
 #include "platform/Round.h"
 #include "shapes/AngleMath.h"
 #include "shapes/LineFamily.h"
@@ -155,32 +155,90 @@ int64_t TMyPolygon::CoveredPixels() const
     const int32_t h = Round(GetHeight());
     if (w <= 0 || h <= 0 || GetPointsCount() < 2)
         return 0;
-    // A copy of the points moved to the origin: the shape itself is never shifted and back.
+    // A copy of the points moved to the origin and rounded: the shape itself is never shifted
+    // and back.
     const TMyPoint lt = GetLeftTop();
     TArrPoint pts;
-    pts.reserve(ThePoints.size());
+    pts.reserve(ThePoints.size() + 1);
     for (const TMyPoint& p : ThePoints)
         pts.push_back({Round(float(double(p.X) - lt.X)), Round(float(double(p.Y) - lt.Y))});
+    if (pts.front().X != pts.back().X || pts.front().Y != pts.back().Y)
+        pts.push_back(pts.front());
 
-    TBitmap raster(w, h);
-    TCanvas& c = raster.Canvas();
-    c.Brush().SetStyle(TBrushStyle::bsSolid);
-    c.Brush().SetColor(clWhite);
-    c.FillRect({0, 0, w, h});
-    c.Pen().SetColor(clBlack);
-    c.Pen().SetStyle(TPenStyle::psSolid);
-    c.Pen().SetWidth(1);
-    c.Pen().SetMode(TPenMode::pmCopy);
-    c.Brush().SetColor(clBlack);
-    c.Polygon(pts);
-    c.Release();
+    // Row by row on a raster of w x h pixels: the interior under the even-odd rule sampled at pixel
+    // centres, joined with the pixels of a one-pixel outline. The vertices are whole numbers, so a
+    // row's centre line never passes through one. Nothing as large as the raster is allocated.
+    struct TEdge {
+        TPoint a, b;
+        int32_t y0, y1; // rows the edge touches
+        double dxdy;    // x per row, 0 for a horizontal edge
+    };
+    std::vector<TEdge> edges;
+    edges.reserve(pts.size());
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const TPoint a = pts[i], b = pts[i + 1];
+        const double dx = double(b.X) - a.X;
+        const double dy = double(b.Y) - a.Y;
+        edges.push_back({a, b, std::min(a.Y, b.Y), std::max(a.Y, b.Y), dy == 0 ? 0 : dx / dy});
+    }
+    // Edges by their first row; the active ones are those touching the current row.
+    std::sort(edges.begin(), edges.end(),
+              [](const TEdge& l, const TEdge& r) { return l.y0 < r.y0; });
+    std::vector<const TEdge*> active;
+    size_t nextEdge = 0;
 
-    const QImage& image = raster.Image();
+    std::vector<double> crossings;
+    std::vector<std::pair<int32_t, int32_t>> spans;
     int64_t count = 0;
     for (int32_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int32_t x = 0; x < w; ++x)
-            count += (row[x] & 0xFFFFFF) != 0xFFFFFF;
+        const double cy = y + 0.5;
+        crossings.clear();
+        spans.clear();
+        while (nextEdge < edges.size() && edges[nextEdge].y0 <= y)
+            active.push_back(&edges[nextEdge++]);
+        std::erase_if(active, [y](const TEdge* e) { return e->y1 < y; });
+        for (const TEdge* pe : active) {
+            const TEdge& e = *pe;
+            const bool horizontal = e.a.Y == e.b.Y;
+            // Interior: where the edge crosses the row's centre line.
+            if (!horizontal && e.y0 < cy && cy < e.y1)
+                crossings.push_back(e.a.X + (cy - e.a.Y) * e.dxdy);
+            // Outline: the pixels of this row the edge passes through.
+            if (horizontal) {
+                spans.push_back({std::min(e.a.X, e.b.X), std::max(e.a.X, e.b.X)});
+            } else if (std::abs(e.b.Y - e.a.Y) >= std::abs(e.b.X - e.a.X)) {
+                const int32_t x = Round(e.a.X + (y - e.a.Y) * e.dxdy);
+                spans.push_back({x, x});
+            } else {
+                // A shallow edge covers the columns whose rounded height is this row.
+                const double xa = e.a.X + (y - 0.5 - e.a.Y) * e.dxdy;
+                const double xb = e.a.X + (y + 0.5 - e.a.Y) * e.dxdy;
+                const int32_t lo = std::max(int32_t(std::ceil(std::min(xa, xb))),
+                                            std::min(e.a.X, e.b.X));
+                const int32_t hi = std::min(int32_t(std::floor(std::max(xa, xb))),
+                                            std::max(e.a.X, e.b.X));
+                if (lo <= hi)
+                    spans.push_back({lo, hi});
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            // Pixels whose centre x + 0.5 lies in [c0, c1).
+            const int32_t lo = int32_t(std::ceil(crossings[i] - 0.5));
+            const int32_t hi = int32_t(std::ceil(crossings[i + 1] - 0.5)) - 1;
+            if (lo <= hi)
+                spans.push_back({lo, hi});
+        }
+        std::sort(spans.begin(), spans.end());
+        int32_t covered = -1; // last column counted in this row
+        for (auto [lo, hi] : spans) {
+            lo = std::max({lo, covered + 1, 0});
+            hi = std::min(hi, w - 1);
+            if (lo <= hi) {
+                count += hi - lo + 1;
+                covered = hi;
+            }
+        }
     }
     return count;
 }
