@@ -90,6 +90,22 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
         MyCanvas.FillRgn(region, FBrush);
         MyCanvas.SelectClipRgn(nullptr);
     }
+    if (FPen.Width() <= 1 && FPen.Style() == TPenStyle::psSolid && !MyCanvas.IsPrinter() &&
+        MyCanvas.Pen().Mode() == TPenMode::pmCopy) {
+        // A solid one-pixel outline covers the same pixels whether it is stroked as a path with a
+        // one-pixel geometric pen or drawn as lines: draw the lines, which costs no stroker.
+        MyCanvas.Pen().SetColor(FPen.Color());
+        MyCanvas.Pen().SetWidth(1);
+        MyCanvas.Pen().SetStyle(TPenStyle::psSolid);
+        if (pts.front() == pts.back()) {
+            MyCanvas.Polyline(pts);
+        } else {
+            TArrPoint closed = pts;
+            closed.push_back(pts.front());
+            MyCanvas.Polyline(closed);
+        }
+        return;
+    }
     SetPS(MyCanvas, FPen.Style(), FPen.Color(), FPen.Width());
     MyCanvas.BeginPath();
     MyCanvas.Polygon(pts);
