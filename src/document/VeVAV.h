@@ -437,6 +437,8 @@ public:
     void Invalidate() override { TGraphicControl::Invalidate(); }
 
 protected:
+    // The scene is rendered into the off-screen bitmap and copied onto the control in one step.
+    bool PaintsOffScreen() const override { return true; }
     void Paint() override;
     void Resize() override;
 

@@ -178,13 +178,15 @@ void TGraphicControl::RunPaint()
     // last complete image instead of leaving half of a new one on the screen. It is not tried
     // again until the next Invalidate: an error that repeats would otherwise come with every
     // window update.
-    const QImage lastComplete = FSurface;
+    // A control that renders off the screen and copies the finished picture in one step leaves
+    // the surface alone when it fails before that: it needs no copy of the last image.
+    const QImage lastComplete = PaintsOffScreen() ? QImage() : FSurface;
     const TRect lastRect = FSurfaceRect;
     try {
         Paint();
     } catch (...) {
         FCanvas.Release();
-        if (FSurfaceRect == lastRect)
+        if (FSurfaceRect == lastRect && !lastComplete.isNull())
             FSurface = lastComplete;
         throw;
     }

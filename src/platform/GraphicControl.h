@@ -121,6 +121,10 @@ protected:
     //
     // Paint draws on Canvas(); if it raises, the surface keeps the image it had before the paint.
     virtual void Paint() {}
+    // True for a control whose Paint draws into an image of its own and copies it onto the
+    // surface only at its end: a paint that raises before then has not touched the surface, so
+    // no copy of the last image is kept while it runs.
+    virtual bool PaintsOffScreen() const { return false; }
     virtual void Resize() {}
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
