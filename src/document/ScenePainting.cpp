@@ -131,7 +131,15 @@ void TVeVAV::Paint()
     if (IsRectEmpty(r))
         return;
     DrawAll(r);
-    Canvas().CopyRect(r, MytmpBitmap.Canvas(), Rect(0, 0, MytmpBitmap.Width(), MytmpBitmap.Height()));
+    // The finished picture becomes the surface without a copy when it covers all of it; the
+    // off-screen bitmap keeps the old surface's pixels for the next paint to draw over.
+    QImage picture;
+    MytmpBitmap.SwapImage(picture);
+    const bool swapped = SwapSurface(picture);
+    MytmpBitmap.SwapImage(picture);
+    if (!swapped)
+        Canvas().CopyRect(r, MytmpBitmap.Canvas(),
+                          Rect(0, 0, MytmpBitmap.Width(), MytmpBitmap.Height()));
     SelectAllWorkingShapes();
     if (OnPaint)
         OnPaint(this);

@@ -149,7 +149,8 @@ public:
     bool IsPtinRegion(const TRect& ARect, const TMyShape* AShape) const;
     // The handles of the selection, on the control's canvas.
     void SelectAllWorkingShapes();
-    // The off-screen bitmap of the last paint.
+    // The off-screen bitmap DrawAll renders into. A paint hands its finished picture to the
+    // control instead of copying it, so after a paint this holds the picture shown before.
     const TBitmap& OffScreenBitmap() const { return MytmpBitmap; }
 
     // ---- Selection ---------------------------------------------------------------------------

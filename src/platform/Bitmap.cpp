@@ -18,6 +18,12 @@ TCanvas& TBitmap::Canvas()
     return *FCanvas;
 }
 
+void TBitmap::SwapImage(QImage& image)
+{
+    ReleaseCanvas();
+    FImage.swap(image);
+}
+
 void TBitmap::ReleaseCanvas()
 {
     if (FCanvas)

@@ -64,6 +64,8 @@ public:
     const QImage& Image() const { return FImage; }
     // Replaces the pixels by a copy of `image` converted to RGB32.
     void SetImage(const QImage& image);
+    // Exchanges the pixels with `image` without copying them.
+    void SwapImage(QImage& image);
     // The pixels as ARGB32 with the transparent colour fully transparent.
     QImage MaskedImage() const;
 

@@ -193,6 +193,16 @@ void TGraphicControl::RunPaint()
     FCanvas.Release();
 }
 
+bool TGraphicControl::SwapSurface(QImage& image)
+{
+    if (FSurface.isNull() || image.size() != FSurface.size() || image.format() != FSurface.format())
+        return false;
+    FCanvas.Release();
+    FSurface.swap(image);
+    QWidget::update();
+    return true;
+}
+
 void TGraphicControl::Update()
 {
     EnsureSurface();

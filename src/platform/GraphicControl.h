@@ -121,6 +121,9 @@ protected:
     //
     // Paint draws on Canvas(); if it raises, the surface keeps the image it had before the paint.
     virtual void Paint() {}
+    // Makes `image` the surface and hands the old surface back in it, without copying pixels;
+    // false (and nothing changes) unless it has the surface's size and format.
+    bool SwapSurface(QImage& image);
     // True for a control whose Paint draws into an image of its own and copies it onto the
     // surface only at its end: a paint that raises before then has not touched the surface, so
     // no copy of the last image is kept while it runs.

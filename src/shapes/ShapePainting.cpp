@@ -50,6 +50,23 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
 {
     if (pts.empty())
         return;
+    const bool thinOutline = FPen.Width() <= 1 && FPen.Style() == TPenStyle::psSolid &&
+                             !MyCanvas.IsPrinter() && MyCanvas.Pen().Mode() == TPenMode::pmCopy;
+    if (thinOutline && FillIt && FGradientStyle == TGradientStyle::gsNone && !FBrush.Bitmap() &&
+        ptsCount >= int32_t(pts.size())) {
+        // A plain fill and a solid one-pixel outline in one polygon: the same pixels as filling
+        // and then outlining, in one pass.
+        MyCanvas.Pen().SetColor(FPen.Color());
+        MyCanvas.Pen().SetWidth(1);
+        MyCanvas.Pen().SetStyle(TPenStyle::psSolid);
+        MyCanvas.Brush().SetColor(FBrush.Color());
+        MyCanvas.Brush().SetStyle(FBrush.Style());
+        const TPolyFillMode oldMode = MyCanvas.PolyFillMode();
+        MyCanvas.SetPolyFillMode(TPolyFillMode::WINDING);
+        MyCanvas.Polygon(pts);
+        MyCanvas.SetPolyFillMode(oldMode);
+        return;
+    }
     const double zoom = Zoom();
     if (FillIt && FGradientStyle == TGradientStyle::gsNone) {
         // Without a gradient nothing needs the region as a clip: fill the polygon directly.
@@ -90,8 +107,7 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
         MyCanvas.FillRgn(region, FBrush);
         MyCanvas.SelectClipRgn(nullptr);
     }
-    if (FPen.Width() <= 1 && FPen.Style() == TPenStyle::psSolid && !MyCanvas.IsPrinter() &&
-        MyCanvas.Pen().Mode() == TPenMode::pmCopy) {
+    if (thinOutline) {
         // A solid one-pixel outline covers the same pixels whether it is stroked as a path with a
         // one-pixel geometric pen or drawn as lines: draw the lines, which costs no stroker.
         MyCanvas.Pen().SetColor(FPen.Color());
