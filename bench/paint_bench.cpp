@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct TShapeSpec {
     bool info;
 };
 
-std::vector<TShapeSpec> MakeSpecs(int n)
+// N shapes over a page of pageWidth x pageHeight pixels (the screen's size unless given).
+std::vector<TShapeSpec> MakeSpecs(int n, int pageWidth = Width, int pageHeight = Height)
 {
     std::vector<TShapeSpec> specs;
     uint32_t seed = 12345;
@@ -50,8 +52,8 @@ std::vector<TShapeSpec> MakeSpecs(int n)
         s.kind = i % 3;
         s.w = float(20 + next(60));
         s.h = float(20 + next(60));
-        s.x = float(next(uint32_t(Width) - 100));
-        s.y = float(next(uint32_t(Height) - 100));
+        s.x = float(next(uint32_t(pageWidth) - 100));
+        s.y = float(next(uint32_t(pageHeight) - 100));
         s.angle = s.kind == 2 ? 0.2 + 0.1 * (i % 7) : 0.0;
         s.pen = palette[next(7)];
         s.brush = palette[next(7)];
@@ -61,10 +63,11 @@ std::vector<TShapeSpec> MakeSpecs(int n)
     return specs;
 }
 
-std::unique_ptr<TVeVAV> MakeDocument(const std::vector<TShapeSpec>& specs)
+std::unique_ptr<TVeVAV> MakeDocument(const std::vector<TShapeSpec>& specs, int pageWidth = Width,
+                                     int pageHeight = Height)
 {
     auto doc = std::make_unique<TVeVAV>();
-    doc->SetBounds(0, 0, Width, Height);
+    doc->SetBounds(0, 0, pageWidth, pageHeight);
     doc->GridOperation().SetGridType(TGridType::gNone);
     doc->Font().SetName(QStringLiteral("DejaVu Sans"));
     doc->SetUndoRedoSize(0);
@@ -166,3 +169,45 @@ static void BM_Repaint_QGraphicsScene(benchmark::State& state)
     state.counters["same_pixels_pct"] = SamePixelsPercent(doc->Surface(), image);
 }
 BENCHMARK(BM_Repaint_QGraphicsScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A drawing of N shapes as dense as the full repaint's 1,000 on one screen (the page grows with
+// N), and a 200 x 200 area in its middle.
+struct TSparseDrawing {
+    explicit TSparseDrawing(int64_t n)
+    {
+        const double grow = std::sqrt(double(n) / 1000.0);
+        const int pageWidth = int(Width * grow), pageHeight = int(Height * grow);
+        doc = MakeDocument(MakeSpecs(int(n), pageWidth, pageHeight), pageWidth, pageHeight);
+        area = {pageWidth / 2 - 100, pageHeight / 2 - 100, pageWidth / 2 + 100,
+                pageHeight / 2 + 100};
+    }
+    std::unique_ptr<TVeVAV> doc;
+    TRect area;
+};
+
+// Rendering a 200 x 200 area of the control, as a preview or a window update of a small region
+// does, again and again.
+static void BM_PartialRepaint_VeVAV(benchmark::State& state)
+{
+    TSparseDrawing d(state.range(0));
+    for (auto _ : state) {
+        d.doc->DrawAll(d.area);
+        benchmark::DoNotOptimize(d.doc->OffScreenBitmap().Image().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PartialRepaint_VeVAV)->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same right after every change of the drawing, when no shape index is there to ask.
+static void BM_PartialRepaintAfterChange_VeVAV(benchmark::State& state)
+{
+    TSparseDrawing d(state.range(0));
+    for (auto _ : state) {
+        d.doc->Invalidate();
+        d.doc->DrawAll(d.area);
+        benchmark::DoNotOptimize(d.doc->OffScreenBitmap().Image().constBits());
+    }
+}
+BENCHMARK(BM_PartialRepaintAfterChange_VeVAV)->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond);

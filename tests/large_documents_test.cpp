@@ -145,3 +145,59 @@ TEST(LargeDocuments, IdentifierLookupsAgreeWithASearchThroughEveryChange)
     doc->DeleteAllShapes();
     check("deleting everything");
 }
+
+namespace {
+
+// The shapes a paint of the area takes, by looking at every shape.
+TMyShapeNo ShapesForAreaByScan(const TVeVAV& doc, const TRect& area)
+{
+    TMyShapeNo chosen;
+    for (const TMyShape* s : doc.MyShapes) {
+        if (s->HasParentShape() || !doc.IsVisibleLayerByID(s->LayerId))
+            continue;
+        const TMyRect box = doc.GetShapesLTRBinZoom(s);
+        const bool meets = s->GetPointsCount() > 0 && box.Left <= area.Right &&
+                           box.Right >= area.Left && box.Top <= area.Bottom &&
+                           box.Bottom >= area.Top;
+        if (meets || doc.IsShapeBigthanRegion(area, s))
+            chosen.push_back(uint32_t(s->ShapeNo));
+    }
+    return chosen;
+}
+
+} // namespace
+
+TEST(LargeDocuments, TheShapeIndexChoosesTheShapesALookAtEveryShapeChooses)
+{
+    auto doc = NewDocument(11, 300);
+    std::mt19937 rng(5);
+    auto compareAreas = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int k = 0; k < 40; ++k) {
+            const int x = int(rng() % 500) - 50, y = int(rng() % 500) - 50;
+            const int w = int(rng() % 120), h = int(rng() % 120);
+            const TRect area{x, y, x + w, y + h};
+            // The first area after a change and the later ones take different paths.
+            ASSERT_EQ(doc->ShapesForArea(area), ShapesForAreaByScan(*doc, area))
+                << x << "," << y << " " << w << "x" << h;
+        }
+    };
+    compareAreas("built");
+    doc->SetZoom(2.5);
+    compareAreas("zoomed");
+    doc->InVisibleLayerByID(1);
+    compareAreas("a layer hidden");
+    doc->RemoveAllWorkingShapes();
+    for (int i = 0; i < 10; ++i)
+        doc->AddWorkingShapes(doc->MyShapes[size_t(rng() % doc->MyShapes.size())]);
+    doc->AlignLeft();
+    compareAreas("aligned");
+    doc->DeleteSelectedShapes();
+    compareAreas("deleted");
+    doc->AddShapeByCodeWithoutRepaint(doc.get(), TDrawTool::SpRectangle, {},
+                                      {{0, 0}, {900, 0}, {900, 5}, {0, 5}}, 0, {});
+    compareAreas("a wide shape added without a repaint");
+    while (doc->PopFromUndoRedoShapeList() >= 0) {
+    }
+    compareAreas("everything undone");
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -180,22 +181,60 @@ bool TVeVAV::IsShapeBigthanRegion(const TRect& ARect, const TMyShape* AShape) co
     return !(w >= AShape->GetWidth() * FZoom && h >= AShape->GetHeight() * FZoom);
 }
 
-void TVeVAV::DrawAllShape(TCanvas& MyCanvas, const TRect& ARect)
+TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
 {
-    WillDrawShapesNo.clear();
-    for (TMyShape* s : MyShapes) {
+    // A shape that crosses the area with no point inside it and smaller than it is drawn as well:
+    // its box meets the area. A point inside the area means the box meets it too, so the box test
+    // stands for IsPtinRegion here.
+    auto takes = [&](const TMyShape* s) {
         if (s->HasParentShape() || !IsVisibleLayerByID(s->LayerId))
-            continue;
-        // A shape that crosses the area with no point inside it and smaller than it is drawn as
-        // well: its box meets the area. A point inside the area means the box meets it too, so
-        // the box test stands for IsPtinRegion here.
+            return false;
         const TMyRect box = GetShapesLTRBinZoom(s);
         const bool boxMeets = s->GetPointsCount() > 0 && box.Left <= ARect.Right &&
                               box.Right >= ARect.Left && box.Top <= ARect.Bottom &&
                               box.Bottom >= ARect.Top;
-        if (boxMeets || IsShapeBigthanRegion(ARect, s))
-            WillDrawShapesNo.push_back(uint32_t(s->ShapeNo));
+        return boxMeets || IsShapeBigthanRegion(ARect, s);
+    };
+    TMyShapeNo chosen;
+    const bool indexCurrent =
+        FIndex.Built() && !FIndexStale && FIndexGeneration == FShapes.Generation();
+    if (!indexCurrent && FAreasSinceChange == 0) {
+        // The first paint after a change looks at every shape: building the index costs more
+        // than one look, and a change is often followed by one paint only.
+        FAreasSinceChange = 1;
+        FIndexStale = true;
+        for (const TMyShape* s : MyShapes)
+            if (takes(s))
+                chosen.push_back(uint32_t(s->ShapeNo));
+        return chosen;
     }
+    if (!indexCurrent) {
+        FIndex.Build(FShapes);
+        FIndexStale = false;
+        FIndexGeneration = FShapes.Generation();
+    }
+    // The index works in document pixels: ask it with the area a little widened, then decide
+    // each candidate by the exact test in control pixels.
+    const double z = FZoom;
+    const TMyRect area{float(ARect.Left / z - 1), float(ARect.Top / z - 1),
+                       float(ARect.Right / z + 1), float(ARect.Bottom / z + 1)};
+    const double w = std::abs(double(ARect.Right) - ARect.Left);
+    const double h = std::abs(double(ARect.Bottom) - ARect.Top);
+    const std::vector<int32_t> meeting = FIndex.Meeting(area);
+    const std::vector<int32_t> large = FIndex.LargerThan(w / z - 1, h / z - 1);
+    std::vector<int32_t> candidates;
+    candidates.reserve(meeting.size() + large.size());
+    std::set_union(meeting.begin(), meeting.end(), large.begin(), large.end(),
+                   std::back_inserter(candidates));
+    for (int32_t no : candidates)
+        if (const TMyShape* s = GetShapeByNo(no); s && takes(s))
+            chosen.push_back(uint32_t(no));
+    return chosen;
+}
+
+void TVeVAV::DrawAllShape(TCanvas& MyCanvas, const TRect& ARect)
+{
+    WillDrawShapesNo = ShapesForArea(ARect);
     // The canvas moves over the area instead of the shapes moving: no stored point changes.
     // A shape that throws while painting leaves the canvas where it was.
     const TPoint oldOrigin = MyCanvas.Origin();

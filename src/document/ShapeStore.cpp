@@ -148,6 +148,7 @@ void TShapeStore::Renumber(size_t First)
 
 TMyShape* TShapeStore::Insert(int32_t APosition, std::unique_ptr<TMyShape> AShape)
 {
+    ++FGeneration;
     if (!AShape)
         return nullptr;
     const size_t pos = size_t(std::clamp<int64_t>(APosition, 0, int64_t(FShapes.size())));
@@ -164,6 +165,7 @@ TMyShape* TShapeStore::Insert(int32_t APosition, std::unique_ptr<TMyShape> AShap
 
 std::unique_ptr<TMyShape> TShapeStore::Extract(int32_t AShapeNo)
 {
+    ++FGeneration;
     if (!At(AShapeNo))
         return nullptr;
     const size_t n = size_t(AShapeNo);
@@ -181,6 +183,7 @@ std::unique_ptr<TMyShape> TShapeStore::Extract(int32_t AShapeNo)
 
 std::vector<std::unique_ptr<TMyShape>> TShapeStore::ExtractMany(std::vector<int32_t> ShapeNos)
 {
+    ++FGeneration;
     std::vector<std::unique_ptr<TMyShape>> removed;
     std::erase_if(ShapeNos, [this](int32_t no) { return !At(no); });
     if (ShapeNos.empty())
@@ -223,6 +226,7 @@ std::vector<std::unique_ptr<TMyShape>> TShapeStore::ExtractMany(std::vector<int3
 
 void TShapeStore::Move(int32_t AFrom, int32_t ATo)
 {
+    ++FGeneration;
     if (!At(AFrom) || FShapes.empty())
         return;
     const int32_t to = std::clamp<int32_t>(ATo, 0, int32_t(FShapes.size()) - 1);
@@ -248,6 +252,7 @@ void TShapeStore::Move(int32_t AFrom, int32_t ATo)
 
 bool TShapeStore::Reorder(const std::vector<int32_t>& NewOrder)
 {
+    ++FGeneration;
     const size_t n = FShapes.size();
     if (NewOrder.size() != n)
         return false;
@@ -272,6 +277,7 @@ bool TShapeStore::Reorder(const std::vector<int32_t>& NewOrder)
 
 void TShapeStore::Swap(int32_t A, int32_t B)
 {
+    ++FGeneration;
     if (!At(A) || !At(B) || A == B)
         return;
     RemapOwned(FShapes, [A, B](int32_t no) { return no == A ? B : no == B ? A : no; });
@@ -282,6 +288,7 @@ void TShapeStore::Swap(int32_t A, int32_t B)
 
 void TShapeStore::Clear()
 {
+    ++FGeneration;
     if (OnLeave)
         OnLeave(nullptr);
     FShapes.clear();

@@ -76,6 +76,8 @@ public:
     const_iterator end() const { return const_iterator(FShapes.end()); }
     // The shape at a number, or nullptr outside the list.
     TMyShape* At(int32_t AShapeNo) const;
+    // Goes up with every change of the list (not with changes of the shapes themselves).
+    uint64_t Generation() const { return FGeneration; }
     // True when AShape is the shape held at its own number.
     bool Holds(const TMyShape* AShape) const;
     // The shape with that identifier, through an index kept by every change of the list: the
@@ -133,6 +135,7 @@ private:
     mutable std::unordered_map<int32_t, TMyShape*> FById;
     mutable bool FIndexStale = false;
     mutable bool FHasSharedIds = false;
+    uint64_t FGeneration = 0;
 };
 
 } // namespace vevav

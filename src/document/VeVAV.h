@@ -17,6 +17,7 @@
 #include "document/DocumentTypes.h"
 #include "document/GridObject.h"
 #include "document/LayerList.h"
+#include "document/ShapeIndex.h"
 #include "document/ShapeStore.h"
 #include "geometry/MyTypes.h"
 #include "geometry/ViewTypes.h"
@@ -435,7 +436,17 @@ public:
     bool DocumentLoading() const override { return IsLoading; }
     THotLink& HotLink() override { return FInteraction.HotLink; }
     TCanvas* ControlCanvas() override { return &Canvas(); }
-    void Invalidate() override { TGraphicControl::Invalidate(); }
+    // Every change of the document asks for a repaint: the shape index is rebuilt before its
+    // next use.
+    void Invalidate() override
+    {
+        FIndexStale = true;
+        FAreasSinceChange = 0;
+        TGraphicControl::Invalidate();
+    }
+    // The top-level shapes a paint of the control area ARect takes, in drawing order: those on a
+    // visible layer whose zoomed box meets the area, and those larger than it.
+    TMyShapeNo ShapesForArea(const TRect& ARect) const;
 
 protected:
     // The scene is rendered into the off-screen bitmap and copied onto the control in one step.
@@ -478,6 +489,12 @@ private:
                                const QString& OnlyForText, bool Repaint);
 
     bool FProcessing = false;
+    // The spatial index of the top-level shapes, and what it was built from.
+    mutable TShapeIndex FIndex;
+    mutable bool FIndexStale = true;
+    mutable uint64_t FIndexGeneration = 0;
+    // Areas chosen since the document last changed (the first one is chosen without the index).
+    mutable int32_t FAreasSinceChange = 0;
 
     TArcMode FArcMode = TArcMode::amCircle;
     int32_t FArrowAngle = 10;
