@@ -258,8 +258,14 @@ TEST_F(TextTest, PathPointsAreFlattenedOutlinesWithTheirTypes)
     ASSERT_TRUE(info);
     TArrPoint qi;
     std::vector<uint8_t> ti;
+    // Centred in the box whatever the alignments say.
+    info->SetHAlignment(TAlignment::taLeftJustify);
+    info->SetVAlignment(TVAlignment::vaTop);
     info->GetPathPoints(*Canvas, qi, ti);
-    EXPECT_FALSE(qi.empty());
+    ASSERT_FALSE(qi.empty());
+    const TBounds ib = BoundsOf(qi);
+    EXPECT_NEAR((ib.Left + ib.Right) / 2, 150, 2);
+    EXPECT_NEAR((ib.Top + ib.Bottom) / 2, 180, 4);
     TMyText* empty = AddText(50, 150, 200, 60, {});
     ASSERT_TRUE(empty);
     TArrPoint qe{{1, 2}};

@@ -60,7 +60,9 @@ public:
     // The lines to draw at the current zoom: Lines, wrapped to the box when WordWrap is on.
     QStringList LinesToDraw(TCanvas& MyCanvas);
 
-    // ---- Properties (the setters only store) ------------------------------------------------
+    // ---- Properties ----------------------------------------------------------------------------
+    // The setters only store, with no repaint and no layout, so the drawing-file reader and undo
+    // can write them as data. The file keeps all of them except CharacterSpace.
     int16_t CharacterSpace() const { return FCharacterSpace; }
     void SetCharacterSpace(int16_t Value) { FCharacterSpace = Value; }
     TAlignment HAlignment() const { return FHAlignment; }
