@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -51,12 +50,7 @@ void TPlatformServices::Terminate()
 
 bool TPlatformServices::EditTextLines(QWidget* parent, QStringList& lines, const QString& caption)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getMultiLineText(parent, caption, QString(),
-                                                        lines.join(QLatin1Char('\n')), &ok);
-    if (ok)
-        lines = text.split(QLatin1Char('\n'));
-    return ok;
+    return ShowStringListEditor(parent, lines, caption);
 }
 
 void TPlatformServices::EventError(const QString& where, const QString& message)

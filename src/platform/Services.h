@@ -32,7 +32,8 @@ public:
     virtual void Terminate();
 
     // The modal dialog in which a person types the lines of a text block. `lines` holds the current
-    // lines on entry and the edited ones when the dialog returns true (OK).
+    // lines on entry and the edited ones when the dialog returns true (OK). The default shows the
+    // String List Editor through ShowStringListEditor.
     virtual bool EditTextLines(QWidget* parent, QStringList& lines, const QString& caption);
 
     // An error raised inside one of the control's event handlers (`where` names the handler),
@@ -40,6 +41,11 @@ public:
     // default writes a warning and opens no dialog.
     virtual void EventError(const QString& where, const QString& message);
 };
+
+// Shows the String List Editor as a modal dialog; same contract as EditTextLines. Declared here so
+// that the default services can open it, and defined by the dialogs layer above (src/dialogs/),
+// which the platform layer therefore never includes; the library links both.
+bool ShowStringListEditor(QWidget* parent, QStringList& lines, const QString& caption);
 
 // The current service object (a default one that uses Qt if none was installed).
 TPlatformServices& Services();
