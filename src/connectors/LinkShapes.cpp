@@ -19,8 +19,14 @@ void TMyLinkLine::Assign(const TMyShape& Source)
         FEndSpNo = Link->FEndSpNo;
         FStartSpPtId = Link->FStartSpPtId;
         FEndSpPtId = Link->FEndSpPtId;
-        FLinkLineDrawStyle = Link->FLinkLineDrawStyle;
     }
+}
+
+void TMyLinkLine::AssignOwnFields(const TMyShape& Source)
+{
+    TMyLine::AssignOwnFields(Source);
+    if (const auto* Link = ShapeAs<TMyLinkLine>(&Source))
+        FLinkLineDrawStyle = Link->FLinkLineDrawStyle;
 }
 
 void TMyLinkPoint::AddPointByMouse(const TPoint& Apoint)

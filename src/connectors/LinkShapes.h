@@ -13,8 +13,10 @@ public:
     explicit TMyLinkLine(TShapeHost* AOwner);
     static constexpr TShapeKind StaticKind = TShapeKind::LinkLine;
     TShapeKind Kind() const override { return StaticKind; }
-    // Copies the attachments and the draw style as well.
+    // Copies the attachments as well (not by AssignWithoutRelation: they are relations).
     void Assign(const TMyShape& Source) override;
+    // The draw style is copied by both copies.
+    void AssignOwnFields(const TMyShape& Source) override;
 
     int32_t StartSpNo() const { return FStartSpNo; }
     void SetStartSpNo(int32_t Value) { FStartSpNo = Value; }

@@ -10,11 +10,8 @@ TMyElliArc::TMyElliArc(TShapeHost* AOwner) : TMyShape(AOwner)
         FArcMode = AOwner->ArcMode();
 }
 
-void TMyElliArc::Assign(const TMyShape& Source)
+void TMyElliArc::AssignOwnFields(const TMyShape& Source)
 {
-    TMyShape::Assign(Source);
-    if (&Source == this)
-        return;
     if (const auto* Arc = ShapeAs<TMyElliArc>(&Source)) {
         FArcStyle = Arc->FArcStyle;
         FArcMode = Arc->FArcMode;

@@ -12,7 +12,7 @@ public:
     static constexpr TShapeKind StaticKind = TShapeKind::ElliArc;
     TShapeKind Kind() const override { return StaticKind; }
     // Copies the arc mode and style as well.
-    void Assign(const TMyShape& Source) override;
+    void AssignOwnFields(const TMyShape& Source) override;
 
     TArcMode ArcMode() const { return FArcMode; }
     void SetArcMode(TArcMode Value) { FArcMode = Value; }

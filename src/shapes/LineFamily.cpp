@@ -65,11 +65,8 @@ TMyLine::TMyLine(TShapeHost* AOwner) : TMyShape(AOwner)
     }
 }
 
-void TMyLine::Assign(const TMyShape& Source)
+void TMyLine::AssignOwnFields(const TMyShape& Source)
 {
-    TMyShape::Assign(Source);
-    if (&Source == this)
-        return;
     // The arrow offset and the merge references belong to this line and stay.
     if (const auto* Line = ShapeAs<TMyLine>(&Source)) {
         FArrowLength = Line->FArrowLength;
@@ -92,11 +89,9 @@ TMyRuleLine::TMyRuleLine(TShapeHost* AOwner) : TMyLine(AOwner)
     FArrowStyle = TArrowStyle::ADouble;
 }
 
-void TMyRuleLine::Assign(const TMyShape& Source)
+void TMyRuleLine::AssignOwnFields(const TMyShape& Source)
 {
-    TMyLine::Assign(Source);
-    if (&Source == this)
-        return;
+    TMyLine::AssignOwnFields(Source);
     // Only the label text is copied; tick style and label visibility stay.
     if (const auto* Rule = ShapeAs<TMyRuleLine>(&Source))
         FUserInfo = Rule->FUserInfo;

@@ -16,8 +16,9 @@ public:
     explicit TMyLine(TShapeHost* AOwner);
     static constexpr TShapeKind StaticKind = TShapeKind::Line;
     TShapeKind Kind() const override { return StaticKind; }
-    // Copies the arrow length, angle and style as well (not the offset or the merge fields).
-    void Assign(const TMyShape& Source) override;
+    // Copies (and undo gives back) the arrow length, angle and style as well, not the offset or
+    // the merge fields.
+    void AssignOwnFields(const TMyShape& Source) override;
 
     // Previews with the canvas's current pen (Drawing sets the exclusive-or preview pen itself).
     void Draging(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
@@ -148,7 +149,7 @@ public:
     static constexpr TShapeKind StaticKind = TShapeKind::RuleLine;
     TShapeKind Kind() const override { return StaticKind; }
     // Copies the label text as well (not the tick style or the label's visibility).
-    void Assign(const TMyShape& Source) override;
+    void AssignOwnFields(const TMyShape& Source) override;
     // The line, its heads, a tick across each end and the length (or the user's text) above the
     // line, turned with it and never upside down.
     void Draw(TCanvas& MyCanvas) override;

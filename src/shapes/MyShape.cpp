@@ -244,6 +244,7 @@ void TMyShape::Assign(const TMyShape& Source)
     if (&Source == this)
         return;
     CopyBaseFields(Source, true);
+    AssignOwnFields(Source);
 }
 
 void TMyShape::AssignWithoutRelation(const TMyShape& Source)
@@ -251,7 +252,10 @@ void TMyShape::AssignWithoutRelation(const TMyShape& Source)
     if (&Source == this)
         return;
     CopyBaseFields(Source, false);
+    AssignOwnFields(Source);
 }
+
+void TMyShape::AssignOwnFields(const TMyShape&) {}
 
 void TMyShape::Draw(TCanvas& MyCanvas)
 {

@@ -299,6 +299,10 @@ protected:
     void GradientChanged(bool MirrorPattern);
     // Raw writes for loading, undo and copying: no rotation, no mirroring.
     void CopyBaseFields(const TMyShape& Source, bool WithRelations);
+    // The settings of a family that both Assign and AssignWithoutRelation copy (arrow heads, arc
+    // style, text lines, ...), so that undo gives a shape's own settings back too. A family
+    // overrides it, calls its base's, and copies only from a shape of its own kind.
+    virtual void AssignOwnFields(const TMyShape& Source);
 
     QString FName;
     TShapeHost* FOwner = nullptr;

@@ -71,11 +71,9 @@ QStringList WrapTextLines(const QStringList& Lines, int32_t Width,
 
 // ---- TMyText ---------------------------------------------------------------------------------------
 
-void TMyText::Assign(const TMyShape& Source)
+void TMyText::AssignOwnFields(const TMyShape& Source)
 {
-    if (&Source == this)
-        return;
-    TMyShape::Assign(Source);
+    TMyRectangle::AssignOwnFields(Source);
     if (const TMyText* text = ShapeAs<TMyText>(&Source)) {
         FIsBorder = text->FIsBorder;
         FIsSolid = text->FIsSolid;

@@ -36,9 +36,9 @@ public:
     static constexpr TShapeKind StaticKind = TShapeKind::Text;
     TShapeKind Kind() const override { return StaticKind; }
 
-    // Copies the base fields, then (from another text block) the border and solid flags, the lines
+    // Copying (and undo) takes, from another text block, the border and solid flags, the lines
     // and both alignments; word wrap and character spacing stay as they are.
-    void Assign(const TMyShape& Source) override;
+    void AssignOwnFields(const TMyShape& Source) override;
     // The optional box, then the lines (or the info text), filled or as glyph outlines.
     void Draw(TCanvas& MyCanvas) override;
     // A text block reports no measurement: Info is returned as it is.
