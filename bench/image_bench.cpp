@@ -60,6 +60,8 @@ static void BM_RepaintTurnedImages(benchmark::State& state)
     auto doc = MakeImageDocument(filter);
     static constexpr const char* Names[] = {"none", "grey", "contrast", "brightness", "all"};
     state.SetLabel(Names[state.range(0)]);
+    // The first paint also pays for the allocator's first large blocks: leave it out.
+    doc->Repaint();
     for (auto _ : state) {
         doc->Repaint();
         benchmark::DoNotOptimize(doc->Surface().constBits());
