@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Round.h"
@@ -47,10 +48,18 @@ std::unique_ptr<TBitmap> RotateBitmap(TBitmap& BitmapOriginal, double AngleOfRot
     const int32_t MH = (NW - W) / 2 + iAxis;
     result->SetSize(NW, NH);
 
-    for (int32_t j = 0; j < result->Height(); ++j) {
+    // Row pointers and sizes are looked up once: asking the bitmap for a writable row per pixel
+    // costs more than the sampling itself.
+    const TBitmap& source = scaled;
+    std::vector<const uint32_t*> rows(size_t(std::max(H, 0)));
+    for (int32_t j = 0; j < H; ++j)
+        rows[size_t(j)] = reinterpret_cast<const uint32_t*>(source.ScanLine(j));
+    const int32_t outW = result->Width();
+    const int32_t outH = result->Height();
+    for (int32_t j = 0; j < outH; ++j) {
         auto* out = reinterpret_cast<uint32_t*>(result->ScanLine(j));
         const double jp = 2.0 * (j - MW) + 1;
-        for (int32_t i = 0; i < result->Width(); ++i) {
+        for (int32_t i = 0; i < outW; ++i) {
             // Sample at pixel centres: doubled, odd-valued offsets.
             const double ip = 2.0 * (i - MH) + 1;
             const int32_t ir = Round(ip * c - jp * s);
@@ -58,7 +67,7 @@ std::unique_ptr<TBitmap> RotateBitmap(TBitmap& BitmapOriginal, double AngleOfRot
             const int32_t io = (ir - 1) / 2 + iAxis;
             const int32_t jo = (jr - 1) / 2 + jAxis;
             if (io >= 0 && io < W && jo >= 0 && jo < H)
-                out[i] = reinterpret_cast<const uint32_t*>(scaled.ScanLine(jo))[io];
+                out[i] = rows[size_t(jo)][io];
             else
                 out[i] = 0xFFFFFFFFu;
         }
