@@ -6,6 +6,9 @@
 
 #include "DocumentFixture.h"
 #include "DocumentSnapshot.h"
+#include "shapes/ImageShape.h"
+#include "shapes/LineFamily.h"
+#include "shapes/TextShape.h"
 
 using namespace vevav;
 using vevav::test::DocumentTest;
@@ -234,4 +237,32 @@ TEST_F(DocumentTest, UndoAfterDeletingEverythingDoesNothing)
     EXPECT_EQ(back->StartSpNo(), -1);
     EXPECT_EQ(back->StartSpPtId(), -1);
     EXPECT_TRUE(Doc->MyShapes[0]->LinkShapesNo.empty());
+}
+
+TEST_F(DocumentTest, UndoGivesBackAFamilysOwnSettings)
+{
+    auto* line = static_cast<TMyLine*>(Doc->GetShapeByID(Doc->AddShapeByCode(
+        Doc.get(), TDrawTool::SpLine, {}, {{10, 10}, {90, 40}}, 0, {})));
+    auto* text = static_cast<TMyText*>(Doc->GetShapeByID(Doc->AddShapeByCode(
+        Doc.get(), TDrawTool::SpText, {}, {{10, 60}, {90, 60}, {90, 90}, {10, 90}}, 0, {})));
+    auto* image = static_cast<TMyImage*>(Doc->GetShapeByID(
+        Doc->AddImageShapeByCode(QStringLiteral("Picture"), {100, 100}, TBitmap(20, 10))));
+    ASSERT_TRUE(line && text && image);
+    TStringList lines;
+    lines.Add(QStringLiteral("first"));
+    text->SetLines(lines);
+    Doc->PushtoUndoRedoShapeList({line, text, image}, QStringLiteral("ACT_CHANGE"));
+
+    line->SetArrowStyle(TArrowStyle::ADouble);
+    line->SetArrowLength(60);
+    lines.Add(QStringLiteral("second"));
+    text->SetLines(lines);
+    image->SetBrightness(100);
+    Doc->PopFromUndoRedoShapeList();
+
+    EXPECT_EQ(line->ArrowStyle(), TArrowStyle::ANone);
+    EXPECT_EQ(line->ArrowLength(), 30);
+    EXPECT_EQ(text->Lines().Count(), 1);
+    EXPECT_EQ(image->Brightness(), 0);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
 }

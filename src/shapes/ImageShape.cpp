@@ -2,11 +2,11 @@
 
 namespace vevav {
 
-void TMyImage::Assign(const TMyShape& Source)
+void TMyImage::AssignOwnFields(const TMyShape& Source)
 {
-    TMyRectangle::Assign(Source);
+    TMyRectangle::AssignOwnFields(Source);
     // Only an image of exactly this class brings its picture and settings.
-    if (&Source == this || !Source.IsExactly(TShapeKind::Image))
+    if (!Source.IsExactly(TShapeKind::Image))
         return;
     const auto& image = static_cast<const TMyImage&>(Source);
     FBitmap.Assign(image.FBitmap);

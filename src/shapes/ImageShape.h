@@ -12,8 +12,8 @@ public:
     using TMyRectangle::TMyRectangle;
     static constexpr TShapeKind StaticKind = TShapeKind::Image;
     TShapeKind Kind() const override { return StaticKind; }
-    // The shape data; from another image also the picture and the picture settings.
-    void Assign(const TMyShape& Source) override;
+    // Copying (and undo) takes, from another image, the picture and the picture settings too.
+    void AssignOwnFields(const TMyShape& Source) override;
     // The picture (mirrored, filtered, turned and clipped to the box), the border over it when
     // asked, the info text; a grey cross in the box for an empty picture.
     void Draw(TCanvas& MyCanvas) override;
