@@ -622,3 +622,25 @@ TEST(CanvasRobustness, NoDeviceEmptyInputAndHugeCoordinates)
     EXPECT_EQ(c.Pixels(3, 6), clRed);
     EXPECT_EQ(c.Pixels(29, 29), clRed);
 }
+
+TEST(Region, AWindowKeepsExactlyThePixelsOfTheWholeRegionInside)
+{
+    // A star that crosses itself, under both fill rules, against windows inside, across and
+    // outside it.
+    const TArrPoint star = {{50, 0}, {61, 35}, {98, 35}, {68, 57}, {79, 91}, {50, 70},
+                            {21, 91}, {32, 57}, {2, 35}, {39, 35}};
+    const TRect windows[] = {{0, 0, 100, 100}, {40, 30, 60, 50}, {-20, 60, 30, 95},
+                             {70, 80, 75, 85}, {200, 200, 210, 210}, {49, 1, 50, 2}};
+    for (TPolyFillMode mode : {TPolyFillMode::ALTERNATE, TPolyFillMode::WINDING}) {
+        const TRegion whole = TRegion::CreatePolygonRgn(star, mode);
+        for (const TRect& w : windows) {
+            const TRegion part = TRegion::CreatePolygonRgn(star, mode, w);
+            for (int y = -25; y < 215; ++y)
+                for (int x = -25; x < 215; ++x) {
+                    const bool inWindow = x >= w.Left && x < w.Right && y >= w.Top && y < w.Bottom;
+                    ASSERT_EQ(part.PtInRegion(x, y), inWindow && whole.PtInRegion(x, y))
+                        << x << "," << y << " window " << w.Left << "," << w.Top;
+                }
+        }
+    }
+}

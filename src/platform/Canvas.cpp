@@ -135,6 +135,13 @@ void TCanvas::SetOrigin(TPoint origin)
     }
 }
 
+TRect TCanvas::DeviceRect() const
+{
+    if (!FDevice)
+        return {};
+    return {FOrigin.X, FOrigin.Y, FOrigin.X + FDevice->width(), FOrigin.Y + FDevice->height()};
+}
+
 QImage* TCanvas::Image() const
 {
     if (FDevice && FDevice->devType() == QInternal::Image)

@@ -121,6 +121,8 @@ public:
     void SetOrigin(TPoint origin);
     // The image being painted, or nullptr when the device is not an image.
     QImage* Image() const;
+    // The device's area in canvas coordinates (empty without a device).
+    TRect DeviceRect() const;
 
     // Ends the painter on the device; the next drawing operation begins a new one. Call before the
     // device is resized, copied or destroyed.

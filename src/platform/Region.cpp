@@ -53,6 +53,43 @@ std::vector<QPointF> ClipSide(const std::vector<QPointF>& in, int axis, double l
 
 } // namespace
 
+TRegion TRegion::CreatePolygonRgn(const TArrPoint& points, TPolyFillMode mode,
+                                  const TRect& window)
+{
+    if (points.size() < 3)
+        return {};
+    int64_t l = points[0].X, r = l, t = points[0].Y, b = t;
+    for (const TPoint& p : points) {
+        l = std::min<int64_t>(l, p.X);
+        r = std::max<int64_t>(r, p.X);
+        t = std::min<int64_t>(t, p.Y);
+        b = std::max<int64_t>(b, p.Y);
+    }
+    // A margin beyond the window keeps the rounded cut points off the window's own pixels.
+    const double wl = double(std::min(window.Left, window.Right)) - 2;
+    const double wr = double(std::max(window.Left, window.Right)) + 2;
+    const double wt = double(std::min(window.Top, window.Bottom)) - 2;
+    const double wb = double(std::max(window.Top, window.Bottom)) + 2;
+    if (l >= wl && r <= wr && t >= wt && b <= wb)
+        return CreatePolygonRgn(points, mode);
+    // Cutting at the window keeps every pixel inside it, whatever the fill rule.
+    std::vector<QPointF> cut(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        cut[i] = QPointF(points[i].X, points[i].Y);
+    cut = ClipSide(cut, 0, wl, false);
+    cut = ClipSide(cut, 0, wr, true);
+    cut = ClipSide(cut, 1, wt, false);
+    cut = ClipSide(cut, 1, wb, true);
+    if (cut.size() < 3)
+        return {};
+    TArrPoint inside(cut.size());
+    for (size_t i = 0; i < cut.size(); ++i)
+        inside[i] = {Round(cut[i].x()), Round(cut[i].y())};
+    TRegion region = CreatePolygonRgn(inside, mode);
+    region.FRegion &= QRect(QPoint(int(wl + 2), int(wt + 2)), QPoint(int(wr - 3), int(wb - 3)));
+    return region;
+}
+
 TRegion TRegion::CreatePolygonRgn(const TArrPoint& points, TPolyFillMode mode)
 {
     TRegion region;

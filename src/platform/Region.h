@@ -15,6 +15,10 @@ public:
     TRegion() = default;
     // Fewer than three points give an empty region.
     static TRegion CreatePolygonRgn(const TArrPoint& points, TPolyFillMode mode);
+    // The same region, but only its pixels inside `window` (the polygon is cut there first): a
+    // polygon far larger than what is painted or hit-tested costs no more than the window.
+    static TRegion CreatePolygonRgn(const TArrPoint& points, TPolyFillMode mode,
+                                    const TRect& window);
     static TRegion CreateRectRgn(const TRect& r);
 
     bool PtInRegion(int32_t x, int32_t y) const;

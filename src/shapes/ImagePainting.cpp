@@ -82,7 +82,8 @@ void TMyImage::DrawPicture(TCanvas& MyCanvas, const TArrPoint& corners)
     const double s = std::fabs(std::sin(FAngle));
     const double turnedPixels = (h * s + w * c) * (w * s + h * c);
 
-    const TRegion region = TRegion::CreatePolygonRgn(corners, TPolyFillMode::WINDING);
+    const TRegion region =
+        TRegion::CreatePolygonRgn(corners, TPolyFillMode::WINDING, MyCanvas.DeviceRect());
     MyCanvas.SelectClipRgn(&region);
     DrawTurnedPattern(MyCanvas, picture, x, y, w, h, FAngle, turnedPixels > MaxTurnedPicturePixels);
     MyCanvas.SelectClipRgn(nullptr);

@@ -172,7 +172,10 @@ bool TMyPolygon::IsClickedMe(TCanvas&, const TPoint& Apoint)
     TArrPoint pts;
     for (int32_t i = 0; i < GetPointsCount(); ++i)
         pts.push_back(ScreenPoint(i));
-    return TRegion::CreatePolygonRgn(pts, TPolyFillMode::ALTERNATE).PtInRegion(Apoint.X, Apoint.Y);
+    // Only the pixel asked about matters: the region is built around it alone.
+    return TRegion::CreatePolygonRgn(pts, TPolyFillMode::ALTERNATE,
+                                     {Apoint.X, Apoint.Y, Apoint.X + 1, Apoint.Y + 1})
+        .PtInRegion(Apoint.X, Apoint.Y);
 }
 
 void TMyLine::DrawHot(TCanvas& MyCanvas)

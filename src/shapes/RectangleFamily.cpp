@@ -213,7 +213,9 @@ bool TMyRectangle::IsClickedMe(TCanvas&, const TPoint& Apoint)
     TArrPoint corners;
     for (int i = 0; i < 4; ++i)
         corners.push_back(Rounded(GetPointInZoom(i)));
-    return TRegion::CreatePolygonRgn(corners, TPolyFillMode::ALTERNATE)
+    // Only the pixel asked about matters: the region is built around it alone.
+    return TRegion::CreatePolygonRgn(corners, TPolyFillMode::ALTERNATE,
+                                     {Apoint.X, Apoint.Y, Apoint.X + 1, Apoint.Y + 1})
         .PtInRegion(Apoint.X, Apoint.Y);
 }
 

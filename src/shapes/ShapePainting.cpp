@@ -77,7 +77,7 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
         const size_t n = size_t(std::clamp<int32_t>(ptsCount, 0, int32_t(pts.size())));
         const TRegion region =
             TRegion::CreatePolygonRgn(TArrPoint(pts.begin(), pts.begin() + ptrdiff_t(n)),
-                                      TPolyFillMode::WINDING);
+                                      TPolyFillMode::WINDING, MyCanvas.DeviceRect());
         {
             const int32_t w = Round(zoom * GetMyWidth());
             const int32_t h = Round(zoom * GetMyHeight());
