@@ -24,6 +24,11 @@ void SetPhantoms(TArrMyPoint& c)
 
 } // namespace
 
+int32_t SplineSteps(std::size_t VertexCount)
+{
+    return std::max(600, 6 * (int32_t(VertexCount) - 1));
+}
+
 TArrMyPoint SplineControlPoints(const TArrMyPoint& Vertices)
 {
     const size_t n = Vertices.size();
@@ -109,9 +114,10 @@ TArrPoint SplinePolyline(const TArrMyPoint& Vertices, int32_t dx, int32_t dy)
     if (Vertices.size() < 2)
         return out;
     const TArrMyPoint c = SplineControlPoints(Vertices);
-    out.reserve(SplineSteps + 1);
-    for (int32_t i = 0; i <= SplineSteps; ++i) {
-        const TMyPoint p = SplinePoint(c, float(i) / SplineSteps);
+    const int32_t steps = SplineSteps(Vertices.size());
+    out.reserve(size_t(steps) + 1);
+    for (int32_t i = 0; i <= steps; ++i) {
+        const TMyPoint p = SplinePoint(c, float(i) / float(steps));
         out.push_back({Round(p.X) + dx, Round(p.Y) + dy});
     }
     return out;

@@ -2,6 +2,7 @@
 // The maths of the interpolating spline, on plain point lists: the uniform cubic B-spline whose
 // curve passes through every given vertex. Nothing here limits the number of points.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +11,9 @@
 
 namespace vevav {
 
-// Samples per spline when it is drawn: the curve is a line through SplineSteps + 1 points.
-constexpr int32_t SplineSteps = 600;
+// Steps in which a spline through the given number of vertices is drawn: 600, and six per span
+// between vertices once there are more than 101 of them, so long curves stay smooth.
+int32_t SplineSteps(std::size_t VertexCount);
 
 // The B-spline control points of a curve through the vertices, with a phantom point before the
 // first and after the last (entries 0 and n + 1, each the linear extension of its end), so n + 2
@@ -24,7 +26,7 @@ TArrMyPoint SplineControlPoints(const TArrMyPoint& Vertices);
 // n >= 2). Reads only existing entries.
 TMyPoint SplinePoint(const TArrMyPoint& Controls, float t);
 
-// The curve through the vertices as SplineSteps + 1 rounded points, moved by (dx, dy) after
+// The curve through the vertices as SplineSteps + 1 rounded points (at t = i / SplineSteps), moved by (dx, dy) after
 // rounding; empty for fewer than two vertices.
 TArrPoint SplinePolyline(const TArrMyPoint& Vertices, int32_t dx = 0, int32_t dy = 0);
 
