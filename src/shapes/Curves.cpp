@@ -69,6 +69,24 @@ int32_t FirstSegmentNear(const TList& Line, const TPoint& P)
     return -1;
 }
 
+// Whether P lies beyond the click tolerance (and a pixel for rounding) outside the box of the
+// points: a curve stays inside the hull of its control points, so it cannot be hit then.
+template <typename TList>
+bool FarFromBox(const TList& Controls, const TPoint& P)
+{
+    if (Controls.empty())
+        return true;
+    double l = Controls[0].X, r = l, t = Controls[0].Y, b = t;
+    for (const auto& c : Controls) {
+        l = std::min(l, double(c.X));
+        r = std::max(r, double(c.X));
+        t = std::min(t, double(c.Y));
+        b = std::max(b, double(c.Y));
+    }
+    const double margin = CurveClickTolerance + 1;
+    return P.X < l - margin || P.X > r + margin || P.Y < t - margin || P.Y > b + margin;
+}
+
 // The sampled curve as one MoveTo and LineTo to each further sample (repeats left out): LineTo
 // leaves out its end pixel, so an exclusive-or preview paints every joint once.
 void DrawSamples(TCanvas& MyCanvas, const TArrPoint& Samples)
@@ -312,7 +330,10 @@ bool TMyPolyBezier::IsClickedMe(TCanvas&, const TPoint& Apoint)
 {
     if (GetPointsCount() < 4)
         return false;
-    return FirstSegmentNear(Flatten(ScreenPoints()), Apoint) >= 0;
+    const TArrPoint pts = ScreenPoints();
+    if (FarFromBox(pts, Apoint))
+        return false;
+    return FirstSegmentNear(Flatten(pts), Apoint) >= 0;
 }
 
 // ---- Spline ---------------------------------------------------------------------------------------
@@ -435,7 +456,12 @@ int32_t TMyBLine::InWhichHot(const TPoint& Apoint)
 
 bool TMyBLine::IsClickedMe(TCanvas&, const TPoint& Apoint)
 {
-    return FirstSegmentNear(SplinePolyline(ZoomedPoints()), Apoint) >= 0;
+    if (GetPointsCount() < 2)
+        return false;
+    const TArrMyPoint controls = SplineControlPoints(ZoomedPoints());
+    if (FarFromBox(controls, Apoint))
+        return false;
+    return FirstSegmentNear(SplineSamples(controls), Apoint) >= 0;
 }
 
 bool TMyBLine::IsClickedMeBeforeWhichPoint(int32_t& BeforeWhichPointID, const TPoint& Apoint) const

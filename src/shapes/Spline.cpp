@@ -108,19 +108,25 @@ TMyPoint SplinePoint(const TArrMyPoint& Controls, float t)
     return {x, y};
 }
 
-TArrPoint SplinePolyline(const TArrMyPoint& Vertices, int32_t dx, int32_t dy)
+TArrPoint SplineSamples(const TArrMyPoint& Controls, int32_t dx, int32_t dy)
 {
     TArrPoint out;
-    if (Vertices.size() < 2)
+    if (Controls.size() < 4)
         return out;
-    const TArrMyPoint c = SplineControlPoints(Vertices);
-    const int32_t steps = SplineSteps(Vertices.size());
+    const int32_t steps = SplineSteps(Controls.size() - 2);
     out.reserve(size_t(steps) + 1);
     for (int32_t i = 0; i <= steps; ++i) {
-        const TMyPoint p = SplinePoint(c, float(i) / float(steps));
+        const TMyPoint p = SplinePoint(Controls, float(i) / float(steps));
         out.push_back({Round(p.X) + dx, Round(p.Y) + dy});
     }
     return out;
+}
+
+TArrPoint SplinePolyline(const TArrMyPoint& Vertices, int32_t dx, int32_t dy)
+{
+    if (Vertices.size() < 2)
+        return {};
+    return SplineSamples(SplineControlPoints(Vertices), dx, dy);
 }
 
 } // namespace vevav

@@ -26,6 +26,10 @@ TArrMyPoint SplineControlPoints(const TArrMyPoint& Vertices);
 // n >= 2). Reads only existing entries.
 TMyPoint SplinePoint(const TArrMyPoint& Controls, float t);
 
+// The curve over control points made by SplineControlPoints as SplineSteps + 1 rounded points,
+// moved by (dx, dy) after rounding; empty for fewer than two vertices.
+TArrPoint SplineSamples(const TArrMyPoint& Controls, int32_t dx = 0, int32_t dy = 0);
+
 // The curve through the vertices as SplineSteps + 1 rounded points (at t = i / SplineSteps), moved by (dx, dy) after
 // rounding; empty for fewer than two vertices.
 TArrPoint SplinePolyline(const TArrMyPoint& Vertices, int32_t dx = 0, int32_t dy = 0);
