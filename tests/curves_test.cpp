@@ -104,7 +104,7 @@ bool SameBits(const TArrMyPoint& a, const TArrMyPoint& b)
 
 } // namespace
 
-// ---- Spline maths ---------------------------------------------------------------------------------
+// ---- Spline maths -------------------------------------------------------------------------------
 
 TEST(SplineMaths, LinearSolverGivesTheFullEliminationsResultsBitForBitUpTo100Points)
 {
@@ -164,12 +164,13 @@ TEST(SplineMaths, CurvePassesThroughEveryVertexWhateverTheCount)
     EXPECT_TRUE(SplinePolyline({{5, 5}}).empty());
 }
 
-// ---- Poly-Bézier creation -------------------------------------------------------------------------
+// ---- Poly-Bézier creation -----------------------------------------------------------------------
 
 TEST_F(DocumentTest, BezierClicksPlaceEachJunctionHalfwayBetweenTheLastTwoClicks)
 {
     // Clicks in screen pixels; at zoom 2 everything is stored halved.
-    const TPoint clicks[] = {{10, 10}, {40, 80}, {80, 80}, {120, 20}, {160, 60}, {200, 60}, {240, 0}};
+    const TPoint clicks[] = {{10, 10},  {40, 80},  {80, 80}, {120, 20},
+                             {160, 60}, {200, 60}, {240, 0}};
     auto mid = [](const TPoint& a, const TPoint& b) {
         return TMyPoint{a.X + (b.X - a.X) / 2.0f, a.Y + (b.Y - a.Y) / 2.0f};
     };
@@ -181,10 +182,12 @@ TEST_F(DocumentTest, BezierClicksPlaceEachJunctionHalfwayBetweenTheLastTwoClicks
         {1, {at(0)}},
         {4, {at(0), at(1), at(2), mid(clicks[2], clicks[3]), at(3)}},
         // Six clicks complete the second segment; the seventh begins the third.
-        {6, {at(0), at(1), at(2), mid(clicks[2], clicks[3]), at(3), at(4), mid(clicks[4], clicks[5]),
-             at(5)}},
-        {7, {at(0), at(1), at(2), mid(clicks[2], clicks[3]), at(3), at(4), mid(clicks[4], clicks[5]),
-             at(5), at(6)}},
+        {6,
+         {at(0), at(1), at(2), mid(clicks[2], clicks[3]), at(3), at(4), mid(clicks[4], clicks[5]),
+          at(5)}},
+        {7,
+         {at(0), at(1), at(2), mid(clicks[2], clicks[3]), at(3), at(4), mid(clicks[4], clicks[5]),
+          at(5), at(6)}},
     };
     for (double zoom : {1.0, 2.0}) {
         Doc->SetZoom(zoom);
@@ -231,7 +234,27 @@ TEST_F(DocumentTest, BezierFinishesOnARepeatedClickAndPadsTheLastSegmentWithTheM
     }
 }
 
-// ---- Poly-Bézier editing --------------------------------------------------------------------------
+TEST_F(DocumentTest, BezierDrawnByClicksFinishesOnTheClickThatRepeatsTheLastOne)
+{
+    // As the mouse drives it: each press adds its point, each release asks whether the curve is
+    // finished. Six clicks leave eight points (two segments and the next one's first control
+    // point); a seventh on the spot of the sixth finishes, padding the third segment at the mouse.
+    const TPoint clicks[] = {{10, 10},  {40, 80},  {80, 80}, {120, 20},
+                             {160, 60}, {200, 60}, {200, 60}};
+    const int countAfter[] = {1, 2, 3, 5, 6, 8, 10};
+    TMyPolyBezier curve(Doc.get());
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        curve.AddPointByMouse(clicks[i]);
+        EXPECT_EQ(curve.IsDrawingFinished(TMouseButton::mbLeft, clicks[i]), i == 6);
+        EXPECT_EQ(curve.GetPointsCount(), countAfter[i]);
+    }
+    EXPECT_EQ(curve.ThePoints[7].X, 200);
+    EXPECT_EQ(curve.ThePoints[9].X, 200);
+    EXPECT_EQ(curve.ThePoints[9].Y, 60);
+}
+
+// ---- Poly-Bézier editing ------------------------------------------------------------------------
 
 TEST_F(DocumentTest, DraggingAJunctionCarriesItsControlsAndAControlSwingsTheOppositeOne)
 {
@@ -277,7 +300,7 @@ TEST_F(DocumentTest, DraggingAJunctionCarriesItsControlsAndAControlSwingsTheOppo
     }
 }
 
-// ---- Hit tests ------------------------------------------------------------------------------------
+// ---- Hit tests ----------------------------------------------------------------------------------
 
 TEST_F(DocumentTest, CurvesAreHitCloserThanTenPixels)
 {
@@ -327,7 +350,7 @@ TEST_F(DocumentTest, AClickOnASplineFindsThePointItWouldGoBefore)
     EXPECT_EQ(before, -1);
 }
 
-// ---- Painting -------------------------------------------------------------------------------------
+// ---- Painting -----------------------------------------------------------------------------------
 
 TEST_F(DocumentTest, BezierIsFilledUnlessItsBrushIsClearAndSplineNeverIs)
 {
@@ -337,7 +360,8 @@ TEST_F(DocumentTest, BezierIsFilledUnlessItsBrushIsClearAndSplineNeverIs)
         SCOPED_TRACE(int(style));
         auto bezier = Make<TMyPolyBezier>(*Doc, bulge);
         auto spline = Make<TMyBLine>(*Doc, {{50, 50}, {125, 100}, {50, 150}});
-        for (TMyShape* s : {static_cast<TMyShape*>(bezier.get()), static_cast<TMyShape*>(spline.get())}) {
+        TMyShape* both[] = {bezier.get(), spline.get()};
+        for (TMyShape* s : both) {
             s->Pen().SetColor(clBlue);
             s->Brush().SetColor(clRed);
             s->Brush().SetStyle(style);
@@ -366,7 +390,7 @@ TEST_F(DocumentTest, ASplineOf500PointsIsPaintedHitAndEdited)
     spline->Pen().SetColor(clBlue);
     Doc->DeSelectedAllShapesByCode();
     Doc->Repaint();
-    EXPECT_EQ(Doc->Canvas().Pixels(20 + 25 * 8, 20 + 3 * 28), clBlue) << "point 174 is on the curve";
+    EXPECT_EQ(Doc->Canvas().Pixels(20 + 25 * 8, 20 + 3 * 28), clBlue) << "point 174 on the curve";
     EXPECT_EQ(Doc->Canvas().Pixels(20 + 25 * 8 + 4, 20 + 3 * 28), clBlue) << "and the row between";
     TBitmap bmp(10, 10);
     EXPECT_TRUE(spline->IsClickedMe(bmp.Canvas(), {20 + 25 * 8, 20 + 9 * 28 + 9}));

@@ -111,7 +111,7 @@ void DrawTangent(TCanvas& MyCanvas, const TPoint& a, const TPoint& b)
 
 } // namespace
 
-// ---- Poly-Bézier ----------------------------------------------------------------------------------
+// ---- Poly-Bézier --------------------------------------------------------------------------------
 
 TMyPoint TMyPolyBezier::LineCenterPoint(const TMyPoint& A, const TMyPoint& B)
 {
@@ -336,7 +336,7 @@ bool TMyPolyBezier::IsClickedMe(TCanvas&, const TPoint& Apoint)
     return FirstSegmentNear(Flatten(pts), Apoint) >= 0;
 }
 
-// ---- Spline ---------------------------------------------------------------------------------------
+// ---- Spline -------------------------------------------------------------------------------------
 
 TArrMyPoint TMyBLine::ZoomedPoints() const
 {

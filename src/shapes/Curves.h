@@ -10,9 +10,10 @@ namespace vevav {
 // How close to a curve, in screen pixels, a click still hits it (strictly closer).
 constexpr double CurveClickTolerance = 10;
 
-// A chain of cubic Bézier segments: point 0 is the first anchor and every further three points are
-// (control, control, anchor), so a finished curve has 3k + 1 points. While it is drawn, the junction
-// anchors are placed halfway between the clicked control points, so the chain stays smooth.
+// A chain of cubic Bézier segments: point 0 is the first anchor and every further three points
+// are (control, control, anchor), so a finished curve has 3k + 1 points. While it is drawn, the
+// junction anchors are placed halfway between the clicked control points, so the chain stays
+// smooth.
 class TMyPolyBezier : public TMyShape {
 public:
     using TMyShape::TMyShape;
@@ -46,7 +47,8 @@ public:
     bool IsClickedMe(TCanvas& MyCanvas, const TPoint& Apoint) override;
 
     static TMyPoint LineCenterPoint(const TMyPoint& A, const TMyPoint& B);
-    // The curve of the given canvas points as line segments (within a quarter pixel), for hit tests.
+    // The curve of the given canvas points as line segments (within a quarter pixel), for hit
+    // tests.
     static TArrMyPoint Flatten(const TArrPoint& Points);
 
 private:

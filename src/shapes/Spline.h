@@ -30,8 +30,8 @@ TMyPoint SplinePoint(const TArrMyPoint& Controls, float t);
 // moved by (dx, dy) after rounding; empty for fewer than two vertices.
 TArrPoint SplineSamples(const TArrMyPoint& Controls, int32_t dx = 0, int32_t dy = 0);
 
-// The curve through the vertices as SplineSteps + 1 rounded points (at t = i / SplineSteps), moved by (dx, dy) after
-// rounding; empty for fewer than two vertices.
+// The curve through the vertices as SplineSteps + 1 rounded points (at t = i / SplineSteps),
+// moved by (dx, dy) after rounding; empty for fewer than two vertices.
 TArrPoint SplinePolyline(const TArrMyPoint& Vertices, int32_t dx = 0, int32_t dy = 0);
 
 } // namespace vevav
