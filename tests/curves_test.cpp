@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <vector>
 
 #include "DocumentFixture.h"
+#include "paint/PaintPrimitives.h"
 #include "platform/Bitmap.h"
 #include "shapes/Curves.h"
 #include "shapes/ShapeKind.h"
@@ -297,6 +299,45 @@ TEST_F(DocumentTest, DraggingAJunctionCarriesItsControlsAndAControlSwingsTheOppo
             EXPECT_NEAR(curve->ThePoints[i].X, expected[i].X, 1e-3) << i;
             EXPECT_NEAR(curve->ThePoints[i].Y, expected[i].Y, 1e-3) << i;
         }
+    }
+}
+
+TEST_F(DocumentTest, CurvePreviewsDrawnTwiceLeaveNothingBehind)
+{
+    // Exclusive-or previews: the second drawing of the same preview removes the first.
+    auto bezier = Make<TMyPolyBezier>(*Doc, {{20, 20}, {60, 100}, {100, 100}, {120, 60},
+                                             {140, 20}, {170, 40}, {180, 90}});
+    auto spline = Make<TMyBLine>(*Doc, {{20, 20}, {60, 100}, {120, 60}, {180, 90}});
+    bezier->SelectedHotId = 2;
+    spline->SelectedHotId = 2;
+    const TPoint from{100, 100}, to{107, 91};
+    const struct {
+        const char* name;
+        std::function<void(TCanvas&)> draw;
+    } previews[] = {
+        {"bezier drawing", [&](TCanvas& c) { bezier->Drawing(c, from, to); }},
+        {"bezier dragging", [&](TCanvas& c) { bezier->Draging(c, from, to); }},
+        {"bezier sizing", [&](TCanvas& c) { bezier->Sizing(c, from, to); }},
+        {"bezier rotating", [&](TCanvas& c) { bezier->Rotating(c, {100, 60}, 0.4); }},
+        {"spline dragging", [&](TCanvas& c) { spline->Draging(c, from, to); }},
+        {"spline sizing", [&](TCanvas& c) { spline->Sizing(c, from, to); }},
+        {"spline rotating", [&](TCanvas& c) { spline->Rotating(c, {100, 60}, 0.4); }},
+    };
+    auto inked = [](TBitmap& bmp) {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += bmp.Canvas().Pixels(x, y) != clWhite;
+        return n;
+    };
+    for (const auto& p : previews) {
+        SCOPED_TRACE(p.name);
+        TBitmap bmp(200, 200);
+        SetDragResizeRotateShapeMode(bmp.Canvas());
+        p.draw(bmp.Canvas());
+        EXPECT_GT(inked(bmp), 100);
+        p.draw(bmp.Canvas());
+        EXPECT_EQ(inked(bmp), 0);
     }
 }
 
