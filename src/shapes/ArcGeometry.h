@@ -1,7 +1,7 @@
 #pragma once
 // The curves of an arc through three points, as point lists a canvas traces: the part of the circle
 // through the points (open, closed by its chord or through its centre) and the quarter ellipse whose
-// parametric middle is the second point. Knows nothing of shapes or canvases.
+// parametric middle is the second point. Knows nothing of shapes.
 //
 // The curve routines take their three points as integer screen coordinates in hundredths of a
 // pixel (round(100 x screen coordinate)) and divide by 100 themselves.
