@@ -305,12 +305,13 @@ TEST_F(DocumentTest, ShapesAddedWithAnAngleTurnAboutTheirOwnCentre)
     ExpectNear(p->GetPoint(0), {40, 20});
     ExpectNear(p->GetPoint(2), {0, 0});
 
-    // Three points of a circle about (100, 100), then turned a quarter about their own centre.
+    // Three points of a circle about (100, 100), then turned a quarter about their own centre,
+    // which for an arc is the circle's.
     const int32_t arc = Doc->AddShapeByCode2(Doc.get(), TDrawTool::SpElliArc, {}, {100, 100}, 50,
                                              0, 90, Pi / 2, {});
     const TMyShape* a = Doc->GetShapeByID(arc);
     ASSERT_NE(a, nullptr);
-    // The points were (150, 100), (50, 100) and (100, 150), their box centred on (100, 125).
-    ExpectNear(a->GetPoint(0), {125, 175});
-    ExpectNear(a->GetPoint(2), {75, 125});
+    // The points were (150, 100), (50, 100) and (100, 150).
+    ExpectNear(a->GetPoint(0), {100, 150});
+    ExpectNear(a->GetPoint(2), {50, 100});
 }
