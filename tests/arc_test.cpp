@@ -535,3 +535,21 @@ TEST_F(DocumentTest, CopiesCarryTheArcModeAndStyle)
     EXPECT_EQ(copy.ArcStyle(), TArcStyle::asChord);
     EXPECT_EQ(copy.ThePoints, source->ThePoints);
 }
+
+TEST_F(DocumentTest, TheComponentGivesAnArcsRadiusAndAnglesInTheYUpFrame)
+{
+    // A control 400 pixels high; the centre is given already flipped.
+    Doc->SetBounds(0, 0, 465, 400);
+    ASSERT_EQ(Doc->ClientHeight(), 400);
+    const struct {
+        TMyPoint c;
+        double a1;
+    } cases[] = {{{300, 200}, 0}, {{100, 200}, 180}, {{200, 300}, 270}, {{200, 100}, 90}};
+    for (const auto& c : cases) {
+        double r = 0, a1 = -1, a2 = -1;
+        Doc->GetRA1A2By3Points({200, 100}, {0, 0}, c.c, {200, 200}, r, a1, a2);
+        EXPECT_NEAR(r, 100, 1e-9);
+        EXPECT_NEAR(a2, 90, 1e-9);
+        EXPECT_NEAR(a1, c.a1, 1e-9) << c.c.X << "," << c.c.Y;
+    }
+}

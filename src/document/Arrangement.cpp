@@ -8,6 +8,7 @@
 #include "document/VeVAV.h"
 #include "platform/Round.h"
 #include "platform/ScopedFlag.h"
+#include "shapes/ArcGeometry.h"
 #include "shapes/RectangleFamily.h"
 
 namespace vevav {
@@ -326,6 +327,15 @@ void TVeVAV::AverageWidth(const TArrMyShape& shapeArray)
 void TVeVAV::AverageHeight(const TArrMyShape& shapeArray)
 {
     EvenOutGaps(shapeArray, false);
+}
+
+// ---- Arcs --------------------------------------------------------------------------------------
+
+void TVeVAV::GetRA1A2By3Points(const TMyPoint& Apoint, const TMyPoint& BPoint,
+                               const TMyPoint& CPoint, const TMyPoint& CenterPoint, double& R,
+                               double& A1, double& A2) const
+{
+    vevav::GetRA1A2By3Points(Apoint, BPoint, CPoint, CenterPoint, ClientHeight(), R, A1, A2);
 }
 
 } // namespace vevav

@@ -191,6 +191,13 @@ public:
     TMyRect GetShapesLTRBinZoom(const TArrMyShape& AShapes) const;
     TMyRect GetShapesLTRBinZoom(const TMyShape* AShape) const;
 
+    // ---- Arcs --------------------------------------------------------------------------------
+    // Radius and angles (degrees) of a circular arc from Apoint to CPoint about CenterPoint in
+    // the y-up frame of the DXF export: the points are flipped by the control's height, the
+    // centre is taken as given. BPoint is not used.
+    void GetRA1A2By3Points(const TMyPoint& Apoint, const TMyPoint& BPoint, const TMyPoint& CPoint,
+                           const TMyPoint& CenterPoint, double& R, double& A1, double& A2) const;
+
     // ---- Arrangement -------------------------------------------------------------------------
     // Mirrors a shape of the document and its descendants, children first, each about its own
     // geometry (a grouped shape about its outermost group's centre), as one "ACT_CHANGE" undo
