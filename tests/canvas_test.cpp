@@ -432,3 +432,34 @@ TEST(Bitmap, StreamRoundTripAndFailedLoadKeepsTheBitmap)
     EXPECT_THROW(b.LoadFromStream(bad), Exception);
     EXPECT_EQ(b.Image(), a.Image());
 }
+
+TEST(Canvas, ThinLinesLeaveOutTheirEndInEveryDirectionSoChainsKeepTheirJoints)
+{
+    // From the middle to every point of a ring: the start pixel is drawn, the end pixel is not,
+    // and the pixels drawn are as many as the steps along the longer axis.
+    for (int ex = 0; ex <= 20; ++ex)
+        for (int ey = 0; ey <= 20; ++ey) {
+            if (std::abs(ex - 10) != 10 && std::abs(ey - 10) != 10)
+                continue;
+            TBitmap bmp(21, 21);
+            TCanvas& c = bmp.Canvas();
+            c.Pen().SetColor(clBlack);
+            c.MoveTo(10, 10);
+            c.LineTo(ex, ey);
+            EXPECT_EQ(c.Pixels(10, 10), clBlack) << ex << "," << ey;
+            EXPECT_EQ(c.Pixels(ex, ey), clWhite) << ex << "," << ey;
+            EXPECT_EQ(CountNot(bmp, clWhite), std::max(std::abs(ex - 10), std::abs(ey - 10)));
+        }
+
+    // An exclusive-or chain of short steps down and to the left shows every joint once.
+    TBitmap chain(40, 40);
+    TCanvas& c = chain.Canvas();
+    c.Pen().SetColor(clWhite);
+    c.Pen().SetMode(TPenMode::pmXor);
+    const TArrPoint steps = {{30, 1}, {29, 2}, {27, 3}, {26, 5}, {24, 6}, {23, 8}};
+    c.MoveTo(steps[0].X, steps[0].Y);
+    for (size_t i = 1; i < steps.size(); ++i)
+        c.LineTo(steps[i].X, steps[i].Y);
+    for (size_t i = 0; i + 1 < steps.size(); ++i)
+        EXPECT_EQ(c.Pixels(steps[i].X, steps[i].Y), clBlack) << i; // white xor white
+}

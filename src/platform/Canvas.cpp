@@ -63,6 +63,40 @@ QPolygon ToQPolygon(const TArrPoint& points)
     return poly;
 }
 
+// Lines with more steps than this are left to the painter's own line drawing (a line that long
+// reaches far beyond any device anyway).
+constexpr int64_t MaxSteppedLine = int64_t(1) << 14;
+
+// The pixels of the line from a towards b, b itself left out (none when they are the same), by
+// the usual integer stepping along the longer axis; empty for a line of more than MaxSteppedLine
+// steps.
+std::vector<QPoint> HalfOpenLinePixels(TPoint a, TPoint b)
+{
+    std::vector<QPoint> pixels;
+    int64_t x0 = a.X, y0 = a.Y;
+    const int64_t x1 = b.X, y1 = b.Y;
+    const int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const int64_t steps = std::max(dx, -dy);
+    if (steps == 0 || steps > MaxSteppedLine)
+        return pixels;
+    pixels.reserve(size_t(steps));
+    int64_t err = dx + dy;
+    for (int64_t k = 0; k < steps; ++k) {
+        pixels.emplace_back(int(x0), int(y0));
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    return pixels;
+}
+
 QRect BoundsOf(const TArrPoint& points, int margin)
 {
     if (points.empty())
@@ -313,6 +347,23 @@ void TCanvas::LineTo(int32_t x, int32_t y)
     }
     const TPoint from = FPenPos;
     const int margin = OutlineMargin();
+    const int64_t steps = std::max(std::abs(int64_t(x) - from.X), std::abs(int64_t(y) - from.Y));
+    if (!HasGeometricPen() && FPen.Width() <= 1 && FPen.Style() == TPenStyle::psSolid &&
+        steps <= MaxSteppedLine) {
+        // A thin solid line steps from its first pixel towards its end and leaves the end out,
+        // whichever way it runs, so that lines drawn end to end meet without overlapping (an
+        // exclusive-or chain keeps every joint).
+        const std::vector<QPoint> pixels = HalfOpenLinePixels(from, {x, y});
+        if (!pixels.empty())
+            Paint(BoundsOf({from, {x, y}}, margin), [&](QPainter& p) {
+                QPen pen = p.pen();
+                pen.setCapStyle(Qt::SquareCap);
+                p.setPen(pen);
+                p.drawPoints(pixels.data(), int(pixels.size()));
+            });
+        FPenPos = {x, y};
+        return;
+    }
     Paint(BoundsOf({from, {x, y}}, margin), [&](QPainter& p) {
         p.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
     });
