@@ -201,3 +201,22 @@ TEST(LargeDocuments, TheShapeIndexChoosesTheShapesALookAtEveryShapeChooses)
     }
     compareAreas("everything undone");
 }
+
+TEST_F(DocumentTest, ARepaintAfterPointsWereWrittenDirectlyForgetsTheShapeIndex)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    TMyShape* s = Doc->GetShapeByID(AddRect(10, 10, 30, 30));
+    s->Brush().SetColor(clBlue);
+    const TRect area{280, 180, 360, 260};
+    // Several paints of the same area: the later ones ask the shape index, built while the
+    // shape was elsewhere.
+    for (int i = 0; i < 3; ++i)
+        Doc->DrawAll(area);
+    s->ThePoints = {{300, 200}, {340, 200}, {340, 240}, {300, 240}};
+    Doc->Repaint(); // what a host does after writing points itself
+    EXPECT_EQ(Doc->Canvas().Pixels(320, 220), clBlue);
+    for (int i = 0; i < 3; ++i) {
+        Doc->DrawAll(area);
+        EXPECT_EQ(QColor(Doc->OffScreenBitmap().Image().pixel(40, 40)), QColor(Qt::blue)) << i;
+    }
+}

@@ -91,7 +91,9 @@ public:
     TRect ClientRect() const { return {0, 0, Width(), Height()}; }
 
     // Asks for a repaint: Paint() runs at the next paint notification (or at Update()).
-    void Invalidate();
+    // Virtual so that a control can forget what it derived from its picture (the component's
+    // shape index) whenever a repaint is asked for, Repaint included.
+    virtual void Invalidate();
     // Runs a pending repaint now.
     void Update();
     // Invalidate() and Update().
