@@ -221,12 +221,13 @@ void TStream::WriteCountedText(int32_t length, const QByteArray& bytes)
 QByteArray TStream::ReadCountedBytes(int32_t* length)
 {
     const int32_t l = ReadInt32();
-    if (length)
-        *length = l;
     const int k = static_cast<uint8_t>(l);
     CheckCount(k, *this);
     QByteArray bytes(k, Qt::Uninitialized);
     ReadBuffer(bytes.data(), k);
+    // Reported only for a text that was read: a refused one leaves the caller's length alone.
+    if (length)
+        *length = l;
     return bytes;
 }
 

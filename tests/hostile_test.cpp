@@ -1,0 +1,168 @@
+// Hostile input: every file of tests/data/hostile (inputs that once broke a reader, and hand-made
+// malformed files) goes through the BMP reader and the stream readers. Each must end in a clean
+// error or a clean load; a failed load leaves the bitmap as it was. The sanitizers of the test
+// build catch crashes, out-of-bounds reads and leaks.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Bitmap.h"
+#include "platform/BmpCodec.h"
+#include "platform/Cp1252.h"
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+using namespace vevav;
+
+namespace {
+
+// The folder next to this source file: Qt's test library names the source folder; without it the
+// compiler's path of this file is used, looked up from the working folder and its parents when
+// relative (ccache passes paths relative to the build folder).
+QDir HostileDir()
+{
+#ifdef QT_TESTCASE_SOURCEDIR
+    return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/hostile"));
+#endif
+    const QString source = QString::fromUtf8(__FILE__);
+    const QString tail = QFileInfo(source).path() + "/data/hostile";
+    if (QFileInfo(source).isAbsolute())
+        return QDir(tail);
+    QDir base = QDir::current();
+    for (int up = 0; up < 6; ++up) {
+        if (QFileInfo(base.filePath(tail)).isDir())
+            return QDir(base.filePath(tail));
+        if (!base.cdUp())
+            break;
+    }
+    return QDir(tail);
+}
+
+QList<QFileInfo> HostileFiles()
+{
+    return HostileDir().entryInfoList(QDir::Files, QDir::Name);
+}
+
+QByteArray Contents(const QFileInfo& file)
+{
+    QFile f(file.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << qPrintable(file.filePath());
+    return f.readAll();
+}
+
+QImage Pattern()
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            img.setPixel(x, y, qRgb(40 * x, 90 * y, 200));
+    return img;
+}
+
+} // namespace
+
+TEST(Hostile, FolderHasCases)
+{
+    EXPECT_GE(HostileFiles().size(), 10) << qPrintable(HostileDir().path());
+}
+
+TEST(Hostile, BitmapLoadsCleanlyOrRefusesUnchanged)
+{
+    const QImage before = Pattern();
+    for (const QFileInfo& file : HostileFiles()) {
+        SCOPED_TRACE(qPrintable(file.fileName()));
+        TBitmap bitmap;
+        bitmap.SetImage(before);
+        TMemoryStream stream(Contents(file));
+        try {
+            bitmap.LoadFromStream(stream);
+            EXPECT_LE(int64_t(bitmap.Width()) * bitmap.Height(), kMaxBmpPixels);
+            EXPECT_LE(stream.Position(), stream.Size());
+        } catch (const EInvalidGraphic&) {
+            EXPECT_EQ(bitmap.Image(), before);
+        } catch (const EReadError&) {
+            EXPECT_EQ(bitmap.Image(), before);
+        }
+    }
+}
+
+TEST(Hostile, HandMadeBitmapsAreRefused)
+{
+    // Each breaks one rule of the format or one limit of the reader.
+    const QImage before = Pattern();
+    for (const char* name : {"bmp-huge-dimensions.bmp", "bmp-over-pixel-limit.bmp",
+                             "bmp-negative-width.bmp", "bmp-zero-width.bmp", "bmp-min-height.bmp",
+                             "bmp-truncated-palette.bmp", "bmp-palette-count-huge.bmp",
+                             "bmp-pixel-offset-past-end.bmp", "bmp-header-size-huge.bmp",
+                             "bmp-rows-cut-off.bmp", "bmp-zero-masks.bmp",
+                             "bmp-only-signature.bmp"}) {
+        SCOPED_TRACE(name);
+        TBitmap bitmap;
+        bitmap.SetImage(before);
+        TMemoryStream stream(Contents(QFileInfo(HostileDir().filePath(name))));
+        try {
+            bitmap.LoadFromStream(stream);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic&) {
+        } catch (const EReadError&) {
+        }
+        EXPECT_EQ(bitmap.Image(), before);
+    }
+}
+
+// The stream readers whose sizes come from the data, each from the start of every file: a refused
+// read raises EReadError before it moves past the size field and before it allocates.
+TEST(Hostile, StreamReadsAreCheckedAgainstTheData)
+{
+    for (const QFileInfo& file : HostileFiles()) {
+        SCOPED_TRACE(qPrintable(file.fileName()));
+        const QByteArray bytes = Contents(file);
+        TMemoryStream s(bytes);
+        const auto refusedAfterCount = [&](auto read) {
+            s.SetPosition(0);
+            try {
+                read();
+                EXPECT_LE(s.Position(), s.Size());
+                return true;
+            } catch (const EReadError&) {
+                EXPECT_LE(s.Position(), std::min<int64_t>(4, s.Size()));
+                return false;
+            }
+        };
+        int32_t length = 12345;
+        const bool counted = refusedAfterCount([&] {
+            const QByteArray text = s.ReadCountedBytes(&length);
+            EXPECT_EQ(text.size(), static_cast<uint8_t>(length));
+        });
+        if (!counted) {
+            EXPECT_EQ(length, 12345) << "a refused counted text still reported its length";
+        }
+        refusedAfterCount([&] {
+            const int32_t n = s.ReadInt32();
+            EXPECT_EQ(s.ReadFixedText(n).size(), n);
+        });
+        refusedAfterCount([&] {
+            TMemoryStream dest;
+            EXPECT_EQ(dest.CopyFrom(s, s.ReadInt32()), dest.Size());
+        });
+        s.SetPosition(0);
+        try {
+            (void)s.ReadExtended();
+        } catch (const EReadError&) {
+            EXPECT_LT(bytes.size(), 10);
+        }
+        EXPECT_LE(s.Position(), s.Size());
+        const QString text = FromCp1252(bytes);
+        EXPECT_EQ(text.size(), bytes.size());
+        EXPECT_EQ(ToCp1252(text), bytes);
+    }
+}
