@@ -70,7 +70,9 @@ public:
     QImage MaskedImage() const;
 
     // A complete BMP file image (24-bit, bottom-up). Loading raises EInvalidGraphic or EReadError
-    // for a malformed image and leaves the bitmap as it was.
+    // for a malformed image and leaves the bitmap as it was. Limits: at most kMaxBmpPixels (2^27)
+    // pixels, a width up to INT32_MAX and a height up to INT32_MAX either way, and never more bytes
+    // than the stream holds; larger pictures are refused before any pixel is allocated.
     void SaveToStream(TStream& stream) const;
     void LoadFromStream(TStream& stream);
     void SaveToFile(const QString& fileName) const;

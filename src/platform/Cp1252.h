@@ -14,7 +14,7 @@ namespace vevav {
 // character outside the Basic Multilingual Plane) becomes a single '?'.
 QByteArray ToCp1252(const QString& text);
 
-// One UTF-16 code unit per byte.
+// One UTF-16 code unit per byte; any length a QByteArray holds (no limit of its own).
 QString FromCp1252(const QByteArray& bytes);
 QString FromCp1252(const char* bytes, qsizetype count);
 

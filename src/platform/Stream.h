@@ -7,6 +7,13 @@
 // (fmCreate) raises EFCreateError. EFCreateError is a sibling of EFOpenError, not a kind of it;
 // catch EStreamError to handle both. Every read whose size comes from the data (counted text,
 // fixed text, copies) is checked against Remaining() before anything is allocated or copied.
+//
+// Limits for data from strangers: a counted text holds at most 255 bytes (its length's low byte);
+// a fixed-width text or a copy holds at most the bytes left in the stream (and a fixed-width text
+// at most INT_MAX); nothing nests. A read beyond those raises EReadError. The sized reads (counted
+// and fixed text, copies) raise before their bytes are consumed and before anything is allocated,
+// so only the size field has been read; a typed read cut short by the end of the stream consumes
+// what was left.
 
 #include <QByteArray>
 #include <QFile>
@@ -85,7 +92,8 @@ public:
     // Counted text: Int32 length L, then exactly L mod 256 bytes (the low byte of L, so a negative
     // L counts as its low byte too). The bytes come from `bytes`, cut or padded with spaces.
     void WriteCountedText(int32_t length, const QByteArray& bytes);
-    // Reads a counted text's bytes; the length field is stored in *length when given.
+    // Reads a counted text's bytes; the length field is stored in *length when given and the text
+    // was read (a refused text leaves *length unchanged).
     QByteArray ReadCountedBytes(int32_t* length = nullptr);
     // A counted text decoded from Windows-1252.
     QString ReadCountedText(int32_t* length = nullptr);
