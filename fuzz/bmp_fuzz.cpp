@@ -2,7 +2,9 @@
 // bitmap as it was; a clean load must stay within the reader's limits, leave the stream inside its
 // bytes, and survive a save and reload unchanged.
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "FuzzSupport.h"
 #include "platform/Bitmap.h"
@@ -30,8 +32,65 @@ QByteArray Saved(const QImage& img)
     return s.Bytes();
 }
 
+void Put16(QByteArray& b, uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+void Put32(QByteArray& b, uint32_t v) { Put16(b, uint16_t(v & 0xFFFF)); Put16(b, uint16_t(v >> 16)); }
+
+// A small BMP in a format our writer does not produce: info header of headerSize bytes (12 for the
+// core header), bpp bits per pixel, a grey palette for paletted depths, bit-field masks when given.
+QByteArray Handmade(uint32_t headerSize, uint16_t bpp, uint32_t compression,
+                    const QByteArray& masks = {})
+{
+    const int w = 5, h = 3;
+    const int paletteEntry = headerSize == 12 ? 3 : 4;
+    const int colors = bpp <= 8 ? 1 << bpp : 0;
+    const int stride = ((w * bpp + 31) / 32) * 4;
+    QByteArray info;
+    Put32(info, headerSize);
+    if (headerSize == 12) {
+        Put16(info, w), Put16(info, h), Put16(info, 1), Put16(info, bpp);
+    } else {
+        Put32(info, w), Put32(info, h), Put16(info, 1), Put16(info, bpp);
+        Put32(info, compression), Put32(info, uint32_t(stride * h)), Put32(info, 0), Put32(info, 0);
+        Put32(info, uint32_t(colors)), Put32(info, 0);
+        QByteArray extra = masks;
+        extra.resize(qsizetype(headerSize) - info.size(), '\0');
+        info += extra;
+    }
+    QByteArray palette;
+    for (int i = 0; i < colors; ++i)
+        for (int c = 0; c < paletteEntry; ++c)
+            palette.append(c == 3 ? '\0' : char(i * 255 / std::max(colors - 1, 1)));
+    QByteArray pixels;
+    for (int i = 0; i < stride * h; ++i)
+        pixels.append(char(i * 29 + 7));
+    const uint32_t offset = 14 + uint32_t(info.size() + palette.size());
+    QByteArray file("BM");
+    Put32(file, offset + uint32_t(pixels.size()));
+    Put32(file, 0);
+    Put32(file, offset);
+    return file + info + palette + pixels;
+}
+
+QByteArray Masks(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 0)
+{
+    QByteArray m;
+    Put32(m, r), Put32(m, g), Put32(m, b), Put32(m, a);
+    return m;
+}
+
 void WriteSeeds(const QString& dir)
 {
+    constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
+    fuzz::WriteSeedsWithTruncations(dir, "core8", Handmade(12, 8, BI_RGB));
+    fuzz::WriteSeed(dir, "core1", Handmade(12, 1, BI_RGB));
+    fuzz::WriteSeed(dir, "info4", Handmade(40, 4, BI_RGB));
+    fuzz::WriteSeedsWithTruncations(dir, "info8", Handmade(40, 8, BI_RGB));
+    fuzz::WriteSeed(dir, "info16", Handmade(40, 16, BI_RGB));
+    fuzz::WriteSeed(dir, "info32", Handmade(40, 32, BI_RGB));
+    fuzz::WriteSeed(dir, "v4-16-565", Handmade(108, 16, BI_BITFIELDS, Masks(0xF800, 0x07E0, 0x001F)));
+    fuzz::WriteSeed(dir, "v5-32-fields",
+                    Handmade(124, 32, BI_BITFIELDS, Masks(0xFF0000, 0xFF00, 0xFF, 0xFF000000)));
+
     const int sizes[][2] = {{1, 1}, {2, 3}, {5, 4}, {17, 2}};
     for (const auto& sz : sizes) {
         QByteArray b = Saved(Pattern(sz[0], sz[1]));
