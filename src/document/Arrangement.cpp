@@ -52,11 +52,6 @@ void TVeVAV::FlipVert(TMyShape* AShape)
     FlipAsOneStep(*this, AShape, &TMyShape::FlipVert);
 }
 
-void TVeVAV::ChangeLinkShapes(TMyShape*)
-{
-    // Connectors do not follow their shapes yet: routing comes with the connector model.
-}
-
 // ---- Moving ------------------------------------------------------------------------------------
 
 void TVeVAV::DragChangeValueDxDyforShapes(TMyShape* AShape, double dx, double dy)

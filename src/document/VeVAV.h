@@ -36,6 +36,7 @@ class QLabel;
 
 namespace vevav {
 
+class TMyLine;
 class TMyLinkLine;
 
 class TVeVAV : public TGraphicControl, public TShapeHost {
@@ -205,8 +206,6 @@ public:
     // connector. No repaint: callers repaint.
     void FlipHoriz(TMyShape* AShape) override;
     void FlipVert(TMyShape* AShape) override;
-    // Lets the connectors attached to the shape and its children follow it.
-    void ChangeLinkShapes(TMyShape* AShape);
     // Moves the shape's descendants, then the shape unless it is locked, by (dx, dy) control
     // pixels.
     void DragChangeValueDxDyforShapes(TMyShape* AShape, double dx, double dy);
@@ -237,6 +236,30 @@ public:
     // Even out the horizontal (vertical) gaps between the given shapes (three or more).
     void AverageWidth(const TArrMyShape& shapeArray);
     void AverageHeight(const TArrMyShape& shapeArray);
+
+    // ---- Connectors -----------------------------------------------------------------------------
+    // Lets the connectors attached to the shape and its children follow it.
+    void ChangeLinkShapes(TMyShape* AShape);
+    // A routed connector from link point SrcLinkPtId of SrcShape to DestLinkPtId of DestShape,
+    // added as one "ACT_ADD" step and selected; its ShapeId, or -1 (nothing created).
+    int32_t CreateLink(const QString& ALinkShapeName, TMyShape* SrcShape, int32_t SrcLinkPtId,
+                       TMyShape* DestShape, int32_t DestLinkPtId);
+    // ShapeId of the first connector of AShape's list that BShape lists too; -1 when none.
+    int32_t IsLinked(const TMyShape* AShape, const TMyShape* BShape) const;
+    // The link point under Apoint (control pixels), highlighted; false (both -1) when none.
+    bool InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId, const TMyPoint& Apoint);
+    // Attaches the connector's end to the link point under Apoint (control pixels), or detaches it.
+    void GetMainShape(TMyLinkLine* ALinkLine, TLinkLineEndPoint AEnd, const TMyPoint& Apoint);
+    // Forgets the link highlight without drawing.
+    void ClearAllLinkHot();
+    // The end point of a plain line or polyline under Apoint (control pixels), highlighted.
+    bool InWhichShapeWhichPointNo(int32_t& AShapeId, int32_t& AShapePointNo, const TMyPoint& Apoint);
+    // Records in the line the line end under Apoint as its start (startFlag) or end merge partner.
+    void GetMergeShape(TMyLine* ALine, bool startFlag, const TMyPoint& Apoint);
+    // The segment of a connector (other than ExcludedShape) under Apoint (document pixels), which
+    // is snapped onto it; -1 and ALinkLine nullptr when none.
+    int32_t IsBreakLineByAPoint(TMyPoint& Apoint, TMyLinkLine*& ALinkLine,
+                                const TMyShape* ExcludedShape);
 
     // ---- Layers ----------------------------------------------------------------------------------
     std::vector<LayerRec>& MyLayers = FLayers.Layers;
