@@ -165,6 +165,22 @@ TMyShapeNo ShapesForAreaByScan(const TVeVAV& doc, const TRect& area)
     return chosen;
 }
 
+// The top-level shapes whose zoomed box meets the (unordered) area, by looking at every shape.
+TMyShapeNo ShapesMeetingByScan(const TVeVAV& doc, const TMyRect& a)
+{
+    const float l = std::min(a.Left, a.Right), r = std::max(a.Left, a.Right);
+    const float t = std::min(a.Top, a.Bottom), b = std::max(a.Top, a.Bottom);
+    TMyShapeNo chosen;
+    for (const TMyShape* s : doc.MyShapes) {
+        if (s->HasParentShape() || s->GetPointsCount() == 0)
+            continue;
+        const TMyRect box = doc.GetShapesLTRBinZoom(s);
+        if (box.Left <= r && box.Right >= l && box.Top <= b && box.Bottom >= t)
+            chosen.push_back(uint32_t(s->ShapeNo));
+    }
+    return chosen;
+}
+
 } // namespace
 
 TEST(LargeDocuments, TheShapeIndexChoosesTheShapesALookAtEveryShapeChooses)
@@ -179,6 +195,10 @@ TEST(LargeDocuments, TheShapeIndexChoosesTheShapesALookAtEveryShapeChooses)
             const TRect area{x, y, x + w, y + h};
             // The first area after a change and the later ones take different paths.
             ASSERT_EQ(doc->ShapesForArea(area), ShapesForAreaByScan(*doc, area))
+                << x << "," << y << " " << w << "x" << h;
+            // The mouse's query: every layer, boxes only.
+            const TMyRect band{float(x + w), float(y + h), float(x), float(y)};
+            ASSERT_EQ(doc->ShapesMeeting(band), ShapesMeetingByScan(*doc, band))
                 << x << "," << y << " " << w << "x" << h;
         }
     };

@@ -208,11 +208,7 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
                 chosen.push_back(uint32_t(s->ShapeNo));
         return chosen;
     }
-    if (!indexCurrent) {
-        FIndex.Build(FShapes);
-        FIndexStale = false;
-        FIndexGeneration = FShapes.Generation();
-    }
+    const TShapeIndex& index = CurrentIndex();
     // The index works in document pixels: ask it with the area a little widened, then decide
     // each candidate by the exact test in control pixels.
     const double z = FZoom;
@@ -220,8 +216,8 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
                        float(ARect.Right / z + 1), float(ARect.Bottom / z + 1)};
     const double w = std::abs(double(ARect.Right) - ARect.Left);
     const double h = std::abs(double(ARect.Bottom) - ARect.Top);
-    const std::vector<int32_t> meeting = FIndex.Meeting(area);
-    const std::vector<int32_t> large = FIndex.LargerThan(w / z - 1, h / z - 1);
+    const std::vector<int32_t> meeting = index.Meeting(area);
+    const std::vector<int32_t> large = index.LargerThan(w / z - 1, h / z - 1);
     std::vector<int32_t> candidates;
     candidates.reserve(meeting.size() + large.size());
     std::set_union(meeting.begin(), meeting.end(), large.begin(), large.end(),
@@ -229,6 +225,36 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
     for (int32_t no : candidates)
         if (const TMyShape* s = GetShapeByNo(no); s && takes(s))
             chosen.push_back(uint32_t(no));
+    return chosen;
+}
+
+const TShapeIndex& TVeVAV::CurrentIndex() const
+{
+    if (!FIndex.Built() || FIndexStale || FIndexGeneration != FShapes.Generation()) {
+        FIndex.Build(FShapes);
+        FIndexStale = false;
+        FIndexGeneration = FShapes.Generation();
+    }
+    return FIndex;
+}
+
+TMyShapeNo TVeVAV::ShapesMeeting(const TMyRect& AArea) const
+{
+    const TMyRect area{std::min(AArea.Left, AArea.Right), std::min(AArea.Top, AArea.Bottom),
+                       std::max(AArea.Left, AArea.Right), std::max(AArea.Top, AArea.Bottom)};
+    const double z = FZoom;
+    const TMyRect docArea{float(area.Left / z - 1), float(area.Top / z - 1),
+                          float(area.Right / z + 1), float(area.Bottom / z + 1)};
+    TMyShapeNo chosen;
+    for (int32_t no : CurrentIndex().Meeting(docArea)) {
+        const TMyShape* s = GetShapeByNo(no);
+        if (!s || s->HasParentShape() || s->GetPointsCount() == 0)
+            continue;
+        const TMyRect box = GetShapesLTRBinZoom(s);
+        if (box.Left <= area.Right && box.Right >= area.Left && box.Top <= area.Bottom &&
+            box.Bottom >= area.Top)
+            chosen.push_back(uint32_t(no));
+    }
     return chosen;
 }
 

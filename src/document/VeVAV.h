@@ -477,6 +477,11 @@ public:
     // The top-level shapes a paint of the control area ARect takes, in drawing order: those on a
     // visible layer whose zoomed box meets the area, and those larger than it.
     TMyShapeNo ShapesForArea(const TRect& ARect) const;
+    // The top-level shapes with points whose box at the current zoom meets AArea (control pixels,
+    // edges included), in drawing order, on any layer. The spatial index narrows the search, so
+    // mouse hit tests cost about the number of shapes near the mouse; callers widen the area by
+    // their own tolerance and apply their exact test.
+    TMyShapeNo ShapesMeeting(const TMyRect& AArea) const;
 
 protected:
     // The scene is rendered into the off-screen bitmap and copied onto the control in one step.
@@ -519,6 +524,8 @@ private:
                                const QString& OnlyForText, bool Repaint);
 
     bool FProcessing = false;
+    // The spatial index, rebuilt first when the document changed since it was built.
+    const TShapeIndex& CurrentIndex() const;
     // The spatial index of the top-level shapes, and what it was built from.
     mutable TShapeIndex FIndex;
     mutable bool FIndexStale = true;
