@@ -660,6 +660,8 @@ private:
     bool EditingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     // The shapes dragging the whole drawing moves.
     TArrMyShape DragWholeShapes() const;
+    // The selection's box at the current zoom, rounded.
+    TRect SelectionBoxInZoom() const;
     // The centre (document pixels) a rotation of the working shape turns about.
     TMyPoint RotationCentre() const;
     // How far beyond its zoomed box a shape's hit test reaches (control pixels).
