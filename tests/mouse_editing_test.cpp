@@ -191,6 +191,41 @@ TEST_F(EditTest, GroupResizeScalesItsMembersAndSurvivesAFlatGroup)
     EXPECT_FLOAT_EQ(Doc->GetShapeByID(l2)->GetPoint(1).Y, 250);
 }
 
+TEST_F(EditTest, ShiftWhileResizingSquaresABoxAndStraightensALine)
+{
+    TMyShape* r = Rect(100, 100, 100, 60);
+    Doc->SelectShapeByCode(r->ShapeId, true);
+    Drag(200, 160, 260, 180, ssShift);
+    EXPECT_FLOAT_EQ(Box(r).Right - Box(r).Left, Box(r).Bottom - Box(r).Top);
+    EXPECT_FLOAT_EQ(Box(r).Bottom, 180);
+    const int32_t id = Doc->AddShapeByCode(Doc.get(), TDrawTool::SpLine, {}, {{50, 250}, {150, 260}}, 0, {});
+    TMyShape* line = Doc->GetShapeByID(id);
+    Drag(150, 260, 190, 275, ssShift);
+    EXPECT_FLOAT_EQ(line->GetPoint(1).X, 190);
+    EXPECT_FLOAT_EQ(line->GetPoint(1).Y, 250);
+}
+
+TEST_F(EditTest, HeldButtonStaysInsideTheControlAndLockBoundKeepsTheSelectionIn)
+{
+    TMyShape* r = Rect(400, 250, 40, 40);
+    // Without LockBound the grab point stops at the control's last pixel.
+    Drag(420, 270, 900, 900);
+    EXPECT_FLOAT_EQ(Box(r).Left, 400 + 464 - 420);
+    EXPECT_FLOAT_EQ(Box(r).Top, 250 + 320 - 270);
+    EXPECT_TRUE(IsRectEmpty(Doc->CursorClipArea()));
+    // With it the whole selection stays inside.
+    Doc->DeleteAllShapes();
+    r = Rect(400, 250, 40, 40);
+    Doc->SetLockBound(true);
+    Drag(420, 270, 900, 900);
+    EXPECT_LE(Box(r).Right, 465);
+    EXPECT_LE(Box(r).Bottom, 321);
+    EXPECT_GE(Box(r).Right, 463);
+    Drag(Round(Box(r).Left) + 5, Round(Box(r).Top) + 5, -300, -300);
+    EXPECT_FLOAT_EQ(Box(r).Left, 0);
+    EXPECT_FLOAT_EQ(Box(r).Top, 0);
+}
+
 TEST_F(EditTest, DragModeAndAReleaseInPlace)
 {
     struct Case {
