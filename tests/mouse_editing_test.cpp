@@ -165,6 +165,39 @@ TEST_F(EditTest, ResizingByAHandleIsOneStepWithItsEvents)
     EXPECT_FLOAT_EQ(Box(Doc->GetShapeByNo(0)).Right, 200);
 }
 
+// A host's point while resizing is taken, except at a side handle of a rectangle that does not
+// resize both sides.
+TEST_F(EditTest, HostPointWhileResizingAndSideHandles)
+{
+    for (bool associate : {false, true}) {
+        SCOPED_TRACE(associate);
+        Doc->DeleteAllShapes();
+        TMyShape* r = Rect(100, 100, 100, 60);
+        static_cast<TMyRectangle*>(r)->SetAssociateSideResizing(associate);
+        Doc->SelectShapeByCode(r->ShapeId, true);
+        Doc->OnShapeMouseResizing = [](TMyShape*, const TPoint&, TPoint& to) { to.X += 20; };
+        // The right side's middle handle, dragged 30 to the right; the host asks for 20 more.
+        Drag(200, 130, 230, 130);
+        EXPECT_FLOAT_EQ(Box(r).Right, associate ? 250 : 230);
+        EXPECT_EQ(Doc->ActionTool(), TActionTools::dtSelecting);
+        Doc->OnShapeMouseResizing = nullptr;
+    }
+    Doc->DeleteAllShapes();
+    TMyShape* r = Rect(100, 100, 100, 60);
+    Doc->SelectShapeByCode(r->ShapeId, true);
+    int seen = 0;
+    Doc->OnShapeMouseResizing = [&](TMyShape*, const TPoint&, TPoint& to) {
+        ++seen;
+        to.X = 300;
+    };
+    MoveTo(200, 160);
+    Press(200, 160);
+    MoveTo(240, 200, ssLeft);
+    EXPECT_EQ(Doc->MouseMovPt().X, 300);
+    Release(240, 200);
+    EXPECT_GT(seen, 0);
+}
+
 TEST_F(EditTest, GroupResizeScalesItsMembersAndSurvivesAFlatGroup)
 {
     TMyShape* a = Rect(100, 100, 50, 50);
