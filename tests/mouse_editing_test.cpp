@@ -488,6 +488,45 @@ TEST_F(EditTest, HoverReportsEnterBeforeLeave)
     EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "leave a", "leave b"}));
 }
 
+// Hosts may delete shapes from the event handlers of a gesture; the gesture goes on without them.
+TEST_F(EditTest, HandlersThatDeleteShapesEndTheGestureCleanly)
+{
+    TMyShape* a = Rect(50, 50, 60, 40);
+    TMyShape* b = Rect(150, 50, 60, 40);
+    Doc->SelectShapeByCode(a->ShapeId, true);
+    Doc->AddWorkingShapes(b);
+    const int32_t bId = b->ShapeId;
+    Doc->OnShapeMouseDragging = [&](TMyShape* s, const TPoint&, TPoint&) {
+        if (s->ShapeId == bId)
+            Doc->DeleteShapeById(bId, false);
+    };
+    Doc->OnShapeMouseDragged = [&](TMyShape* s, const TPoint&, TPoint& to) {
+        Doc->DeleteShapeById(s->ShapeId, false);
+        to.X += 5;
+    };
+    // Deleting a shape empties the selection, so the release moves nothing.
+    Drag(70, 70, 90, 80);
+    ASSERT_EQ(Doc->GetShapesCount(), 1);
+    EXPECT_EQ(Box(a).Left, 50);
+    EXPECT_TRUE(Doc->CheckIntegrity().isEmpty());
+    // The release's handler deletes the dragged shape after it moved.
+    Doc->OnShapeMouseDragging = nullptr;
+    Doc->SelectShapeByCode(a->ShapeId, true);
+    Drag(70, 70, 90, 80);
+    EXPECT_EQ(Doc->GetShapesCount(), 0);
+    Doc->OnShapeMouseDragged = nullptr;
+
+    // A new shape deleted by the host's OnShapeAdded records no step.
+    Doc->OnShapeAdded = [&](TMyShape*& s, int32_t) { Doc->DeleteShapeById(s->ShapeId, false); };
+    Forget();
+    Doc->SetShapeTool(TDrawTool::SpRectangle);
+    Click(100, 100);
+    Click(160, 140);
+    EXPECT_EQ(Doc->GetShapesCount(), 0);
+    EXPECT_EQ(Steps(*Doc), 0);
+    EXPECT_EQ(Doc->ShapeTool(), TDrawTool::SpSelecting);
+}
+
 // ---- The pickers against a look at every shape ---------------------------------------------------
 
 TMyShape* ReferencePick(TVeVAV& doc, int32_t X, int32_t Y)

@@ -209,10 +209,13 @@ void TVeVAV::DrawingRelease(TMouseButton Button, TShiftState Shift, int32_t, int
         TMyShape* ref = w;
         OnShapeAdded(ref, GetShapesCount());
     }
+    // A host that deleted the new shape from its handler leaves nothing to record.
+    const bool kept = st.WorkingShape == w;
     // Joining two lines by a third one (both ends on different lines) replaces all three by one
     // polyline once the connectors' line merge exists; until then the line is added like any
     // other shape.
-    PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_ADD"));
+    if (kept)
+        PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_ADD"));
     st.WorkingShape = nullptr;
     if (FReturnToSelecting) {
         if (OnActionToolToSelecting)

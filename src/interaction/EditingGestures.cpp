@@ -143,7 +143,8 @@ void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
             st.ActionTool = TActionTools::dtDragging;
         if (OnShapeSelected)
             OnShapeSelected(hit, hit);
-        if (hit->OnClick)
+        // A host may delete shapes from its handlers: the state forgets them, the pointer here does not.
+        if (st.WorkingShape == hit && hit->OnClick)
             hit->OnClick(hit);
         return;
     }
@@ -174,12 +175,12 @@ void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
         if (chosen->OnClick)
             chosen->OnClick(chosen);
         Repaint();
-        if (OnShapeSelected)
+        if (OnShapeSelected && st.WorkingShape == chosen)
             OnShapeSelected(previous, chosen);
     } else {
         if (OnShapeSelected)
             OnShapeSelected(previous, chosen);
-        if (chosen->OnClick)
+        if (st.WorkingShape == chosen && chosen->OnClick)
             chosen->OnClick(chosen);
         Invalidate();
     }
@@ -234,6 +235,8 @@ void TVeVAV::EditingDrag(TShiftState Shift, int32_t X, int32_t Y)
             const TPoint offered = HostPoint(st.msMovPt);
             TPoint to = offered;
             OnShapeMouseResizing(w, HostPoint(st.msOrgPt), to);
+            if (st.WorkingShape != w)
+                return; // the host deleted it
             if (!IgnoresHostPoint(*w))
                 st.msMovPt = HostPoint(to);
         }
@@ -258,9 +261,10 @@ void TVeVAV::EditingDrag(TShiftState Shift, int32_t X, int32_t Y)
         GetMousePointbyDragMode(st.msOrgPt, m);
         TPoint fromHost = m;
         if (OnShapeMouseDragging)
-            for (TMyShape* s : TArrMyShape(WorkingShapes)) {
+            // By index over the live selection: a handler may delete shapes.
+            for (size_t i = 0; i < WorkingShapes.size(); ++i) {
                 TPoint to = HostPoint(m);
-                OnShapeMouseDragging(s, HostPoint(st.msOrgPt), to);
+                OnShapeMouseDragging(WorkingShapes[i], HostPoint(st.msOrgPt), to);
                 // Back to control pixels: the release measures the move in them.
                 fromHost = HostPoint(to);
             }
@@ -313,6 +317,9 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
             bool accept = true;
             if (OnChildShapeSelected)
                 OnChildShapeSelected(child, accept);
+            // A handler that deleted the child leaves it forgotten.
+            if (ChildWorkingShape != child)
+                accept = false;
             if (accept) {
                 RemoveAllWorkingShapes();
                 AddWorkingShapes(child);
@@ -334,7 +341,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
             Invalidate();
             if (OnShapeSelected)
                 OnShapeSelected(previous, small);
-            if (small->OnClick)
+            if (st.WorkingShape == small && small->OnClick)
                 small->OnClick(small);
             return false;
         }
@@ -369,6 +376,8 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
                 const TPoint offered = HostPoint(st.msMovPt);
                 TPoint to = offered;
                 OnShapeMouseResized(w, HostPoint(st.msOrgPt), to);
+                if (st.WorkingShape != w)
+                    break; // the host deleted it
                 if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
                     SizeChangeValueforShapes(w, ToMyPt(st.msMovPt), ToMyPt(st.msOrgPt));
                     st.msMovPt = HostPoint(to);
@@ -411,10 +420,12 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
                 TPoint to = offered;
                 OnShapeMouseDragged(w, HostPoint(st.msOrgPt), to);
                 if (to != offered) {
+                    // The live selection: the handler may have deleted shapes.
                     const TPoint c = HostPoint(to);
-                    for (TMyShape* s : selection)
+                    const TArrMyShape still = WorkingShapes;
+                    for (TMyShape* s : still)
                         DragChangeValueDxDyforShapes(s, c.X - st.msMovPt.X, c.Y - st.msMovPt.Y);
-                    for (TMyShape* s : selection)
+                    for (TMyShape* s : still)
                         ChangeLinkShapes(s);
                     st.msMovPt = c;
                 }
@@ -480,7 +491,9 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
     }
 
     case TActionTools::dtPolylinePolygonPointAdding: {
-        for (TMyShape* s : TArrMyShape(WorkingShapes)) {
+        // By index over the live selection: a handler may delete shapes.
+        for (size_t k = 0; k < WorkingShapes.size(); ++k) {
+            TMyShape* s = WorkingShapes[k];
             int32_t j = -1;
             if (auto* line = ShapeAs<TMyPolyLine>(s))
                 line->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
