@@ -551,6 +551,15 @@ TEST_F(EditTest, PickersThroughTheIndexMatchAFullScan)
 {
     BuildRandomDocument(*Doc, 11, 800);
     std::mt19937 rng(5);
+    // Half circles through two opposite points and one beside the first: their curves reach far
+    // beyond the box of their points.
+    for (int k = 0; k < 6; ++k) {
+        const int32_t at = int32_t(rng() % 360);
+        Doc->AddShapeByCode2(Doc.get(), TDrawTool::SpElliArc, {},
+                             {float(50 + rng() % 500), float(50 + rng() % 500)},
+                             40 + int32_t(rng() % 60), at, at + 10, 0, {});
+    }
+    Doc->RemoveAllWorkingShapes();
     for (bool allLayers : {true, false}) {
         Doc->SetOperateAllLayer(allLayers);
         Doc->SetZoom(allLayers ? 1.0 : 1.25);

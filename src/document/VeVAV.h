@@ -666,6 +666,12 @@ private:
     TMyPoint RotationCentre() const;
     // How far beyond its zoomed box a shape's hit test reaches (control pixels).
     float HitSlack() const;
+    // The top-level shapes a click at (X, Y) may hit, in drawing order: those the index finds near
+    // it, and every arc (an arc's curve may bulge far beyond the box of its three points).
+    TMyShapeNo ShapesNearMouse(int32_t X, int32_t Y) const;
+    // The numbers of the arcs, kept until the shape list changes.
+    mutable std::vector<int32_t> FArcNos;
+    mutable uint64_t FArcGeneration = ~uint64_t(0);
     // Control point <-> host point, as the events see them.
     TPoint HostPoint(const TPoint& P) const { return GetPointByMode(P); }
     // The canvas shapes may draw on by themselves; muted while the component draws their

@@ -16,6 +16,30 @@ float TVeVAV::HitSlack() const
     return float(std::max<int32_t>(FHotSize, 10) + 2);
 }
 
+TMyShapeNo TVeVAV::ShapesNearMouse(int32_t X, int32_t Y) const
+{
+    const float d = HitSlack();
+    TMyShapeNo near = ShapesMeeting({X - d, Y - d, X + d, Y + d});
+    if (FArcGeneration != FShapes.Generation()) {
+        FArcNos.clear();
+        for (const TMyShape* s : MyShapes)
+            if (s->IsA(TShapeKind::ElliArc))
+                FArcNos.push_back(s->ShapeNo);
+        FArcGeneration = FShapes.Generation();
+    }
+    if (FArcNos.empty())
+        return near;
+    const size_t found = near.size();
+    for (int32_t no : FArcNos) {
+        const TMyShape* s = GetShapeByNo(no);
+        if (s && !s->HasParentShape() && s->GetPointsCount() > 0)
+            near.push_back(uint32_t(no));
+    }
+    std::inplace_merge(near.begin(), near.begin() + std::ptrdiff_t(found), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    return near;
+}
+
 bool TVeVAV::IsClickedMeforShape(TCanvas& MyCanvas, TMyShape* AShape, const TPoint& MousePoint)
 {
     if (!AShape || !AShape->Visible())
@@ -48,8 +72,7 @@ bool TVeVAV::IsInRegion(const TPoint& LeftTop, const TPoint& RightBottom,
 
 TMyShape* TVeVAV::ShapeToSelectAt(int32_t X, int32_t Y)
 {
-    const float d = HitSlack();
-    const TMyShapeNo near = ShapesMeeting({X - d, Y - d, X + d, Y + d});
+    const TMyShapeNo near = ShapesNearMouse(X, Y);
     TCanvas& canvas = MytmpBitmap.Canvas();
     TMyShape* firstOther = nullptr;
     // From the top of the drawing order down.
@@ -88,8 +111,7 @@ TArrMyShape TVeVAV::ShapesInRubberBand(const TPoint& A, const TPoint& B)
 
 TMyShape* TVeVAV::TopShapeAt(int32_t X, int32_t Y)
 {
-    const float d = HitSlack();
-    const TMyShapeNo near = ShapesMeeting({X - d, Y - d, X + d, Y + d});
+    const TMyShapeNo near = ShapesNearMouse(X, Y);
     TCanvas& canvas = MytmpBitmap.Canvas();
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         TMyShape* s = GetShapeByNo(int32_t(*it));
