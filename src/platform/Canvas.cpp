@@ -317,11 +317,14 @@ void TCanvas::ApplyMode(const QRect& deviceBounds, const QImage& layer)
     QImage* image = Image();
     const TPenMode mode = FPen.Mode();
     // Writing pixels directly while a painter is open on the image is fine for the raster engine.
-    for (int y = 0; y < layer.height(); ++y) {
+    // The sizes are read once: the loop runs over every pixel of the layer.
+    const int width = layer.width();
+    const int height = layer.height();
+    for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         auto* dst = reinterpret_cast<QRgb*>(image->scanLine(deviceBounds.top() + y)) +
                     deviceBounds.left();
-        for (int x = 0; x < layer.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb s = src[x];
             if (qAlpha(s) < 128)
                 continue;
