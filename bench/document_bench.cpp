@@ -121,3 +121,27 @@ static void BM_GetShapeByID(benchmark::State& state)
         benchmark::DoNotOptimize(doc->GetShapeByID(int32_t(rng() % ids)));
 }
 BENCHMARK(BM_GetShapeByID)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The shape the selecting tool would pick at a random point of the page (about 1,000 x 1,000).
+static void BM_ShapeUnderMouse(benchmark::State& state)
+{
+    auto doc = bench::MakeMixedDocument(state.range(0));
+    std::mt19937 rng(11);
+    doc->ShapeToSelectAt(0, 0); // the spatial index is built once after the last change
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->ShapeToSelectAt(int32_t(rng() % 1000), int32_t(rng() % 1000)));
+}
+BENCHMARK(BM_ShapeUnderMouse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The shapes a rubber band of 1 % of the page (100 x 100 pixels) at a random place selects.
+static void BM_RubberBand(benchmark::State& state)
+{
+    auto doc = bench::MakeMixedDocument(state.range(0));
+    std::mt19937 rng(13);
+    doc->ShapesInRubberBand({0, 0}, {1, 1});
+    for (auto _ : state) {
+        const int32_t x = int32_t(rng() % 900), y = int32_t(rng() % 900);
+        benchmark::DoNotOptimize(doc->ShapesInRubberBand({x, y}, {x + 100, y + 100}));
+    }
+}
+BENCHMARK(BM_RubberBand)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
