@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "connectors/LinkCrossings.h"
 #include "document/DocumentTypes.h"
 #include "document/GridObject.h"
 #include "document/LayerList.h"
@@ -249,7 +250,8 @@ public:
     // The link point under Apoint (control pixels), highlighted; false (both -1) when none.
     bool InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId, const TMyPoint& Apoint);
     // Attaches the connector's end to the link point under Apoint (control pixels), or detaches it.
-    void GetMainShape(TMyLinkLine* ALinkLine, TLinkLineEndPoint AEnd, const TMyPoint& Apoint);
+    void GetMainShape(TMyLinkLine* ALinkLine, TLinkLineEndPoint AEnd,
+                      const TMyPoint& Apoint) override;
     // Forgets the link highlight without drawing.
     void ClearAllLinkHot();
     // The end point of a plain line or polyline under Apoint (control pixels), highlighted.
@@ -259,7 +261,27 @@ public:
     // The segment of a connector (other than ExcludedShape) under Apoint (document pixels), which
     // is snapped onto it; -1 and ALinkLine nullptr when none.
     int32_t IsBreakLineByAPoint(TMyPoint& Apoint, TMyLinkLine*& ALinkLine,
-                                const TMyShape* ExcludedShape);
+                                const TMyShape* ExcludedShape) override;
+    TMyShape* ShapeWithId(int32_t AShapeId) const override { return GetShapeByID(AShapeId); }
+    void RouteLinkLine(TCanvas* ACanvas, TMyLinkLine& ALine, const TMyShape* StartShape,
+                       const TMyPoint& StartPoint, const TMyShape* EndShape,
+                       const TMyPoint& EndPoint, Tdirections GuideDirection) override
+    {
+        GetPath(ACanvas, ALine, StartShape, StartPoint, EndShape, EndPoint, GuideDirection);
+    }
+    const TLinkCrossings* LinkCrossingsOn(const TCanvas& ACanvas) const override;
+    // While alive, connectors painted on the canvas hop over the connectors among the shapes
+    // given (and their children): the scene painting opens one around its shapes.
+    class TLinkPaintingScope {
+    public:
+        TLinkPaintingScope(TVeVAV& ADoc, const TCanvas& ACanvas, const TMyShapeNo& AShapes);
+        ~TLinkPaintingScope();
+        TLinkPaintingScope(const TLinkPaintingScope&) = delete;
+        TLinkPaintingScope& operator=(const TLinkPaintingScope&) = delete;
+
+    private:
+        TVeVAV& FDoc;
+    };
 
     // ---- Layers ----------------------------------------------------------------------------------
     std::vector<LayerRec>& MyLayers = FLayers.Layers;
@@ -339,7 +361,7 @@ public:
     void SetColorOfBackGround(TColor Value);
     TColor ColorOfHot() const { return FColorOfHot; }
     void SetColorOfHot(TColor Value);
-    bool CrossLine() const { return FCrossLine; }
+    bool CrossLine() const override { return FCrossLine; }
     void SetCrossLine(bool Value) { FCrossLine = Value; }
     bool DisableTextInput() const { return FDisableTextInput; }
     void SetDisableTextInput(bool Value) { FDisableTextInput = Value; }
@@ -365,7 +387,7 @@ public:
     void SetLabelValue(QLabel* Value);
     QLabel* LabelXY() const { return FLabelXY; }
     void SetLabelXY(QLabel* Value);
-    bool LinklineAroundShape() const { return FLinklineAroundShape; }
+    bool LinklineAroundShape() const override { return FLinklineAroundShape; }
     void SetLinklineAroundShape(bool Value) { FLinklineAroundShape = Value; }
     TLinkLineDrawStyle LinkLineDrawStyle() const override { return FLinkLineDrawStyle; }
     void SetLinkLineDrawStyle(TLinkLineDrawStyle Value) { FLinkLineDrawStyle = Value; }
@@ -433,7 +455,7 @@ public:
     void SetRotateEnable(bool Value) { FRotateEnable = Value; }
     int32_t RotateConstraintDegree() const override { return FRotateConstraintDegree; }
     void SetRotateConstraintDegree(int32_t Value);
-    TDrawTool ShapeTool() const { return FShapeTool; }
+    TDrawTool ShapeTool() const override { return FShapeTool; }
     void SetShapeTool(TDrawTool Value);
     bool ShowHotLink() const override { return FShowHotLink; }
     void SetShowHotLink(bool Value) { FShowHotLink = Value; }
@@ -522,6 +544,24 @@ private:
     int32_t AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
                                const TArrMyPoint& ThePoints, double TheAngle,
                                const QString& OnlyForText, bool Repaint);
+
+    // ---- connectors ----
+    // Replaces the connector's points by a route from StartPoint to EndPoint (screen pixels): the
+    // orthogonal router's, or the straight line in the free style. With a canvas the previous
+    // route is erased and the new one drawn there in the preview pen.
+    void GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* StartShape,
+                 const TMyPoint& StartPoint, const TMyShape* EndShape, const TMyPoint& EndPoint,
+                 Tdirections GuideDirection);
+    // Re-routes one connector attached to AShape: wholly in automatic mode, else only the part
+    // next to AShape.
+    void FollowLinkedShape(TMyShape* AShape, TMyLinkLine* ALine);
+    // The crossings of each scene painting under way, by canvas (paintings may nest: a preview
+    // painted while the screen is painted).
+    struct TLinkPainting {
+        const TCanvas* Canvas;
+        std::unique_ptr<TLinkCrossings> Crossings;
+    };
+    std::vector<TLinkPainting> FLinkPaintings;
 
     bool FProcessing = false;
     // The spatial index, rebuilt first when the document changed since it was built.
