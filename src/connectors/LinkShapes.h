@@ -65,6 +65,27 @@ public:
     // The axis-aligned middle of segment A-B.
     static TMyPoint SplitALine(const TMyPoint& A, const TMyPoint& B);
 
+    // ---- Editing --------------------------------------------------------------------------------
+    // Handles: 0 ... n - 1 the points, n + k the midpoint of segment k; the last hit wins, so a
+    // midpoint beats a point. None while the tool rotates.
+    int32_t InWhichHot(const TPoint& Apoint) override;
+    // Moving a point, a segment across itself, or (over another connector while drawing or
+    // resizing) the cursor that offers a split.
+    TCursor GetMouseCursor(int32_t X, int32_t Y) override;
+    // The preview while drawn: routed from the start to the mouse (straight in the free style).
+    void Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
+    bool IsDrawingFinished(TMouseButton Button, const TPoint& msMovPt) override;
+    // Attaches the end under Top, puts both ends on their link points, and splits a connector the
+    // free end was dropped on.
+    void Drawed(const TPoint& FromP, TPoint& Top) override;
+    // Moves everything; a connector dragged alone then attaches to the link points under its ends.
+    void DragChangeValuedxdy(double dx, double dy) override;
+    // Moves handle SelectedHotId by Top - FromP (screen): an end re-attaches; a corner takes its
+    // neighbours along so segments stay horizontal and vertical; a segment moves across itself.
+    // A jog is inserted to keep an attached end's first segment in place.
+    void SizeChangeValue(const TMyPoint& FromP, const TMyPoint& Top) override;
+    void Sizing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
+
     // The segments, with hops over the vertical segments of the connectors painted with it when
     // the owner's CrossLine is on; the heads; the caption and info text.
     void Draw(TCanvas& MyCanvas) override;
@@ -78,6 +99,9 @@ public:
     int32_t R = 8;
 
 protected:
+    // The screen points after moving handle SelectedHotId by d in the orthogonal style, with the
+    // jogs attached ends need; k is the corner or segment moved, at its new index.
+    TArrMyPoint EditedPoints(const TMyPoint& d, int32_t& k) const;
     // CreateSrcLink and CreateDestLink.
     bool AttachEnd(bool Start, int32_t AShapeId, int32_t AShapeLinkPtID);
     // One pass of the normalisation; true when it changed something.
@@ -129,6 +153,8 @@ public:
     void Draw(TCanvas& MyCanvas) override;
     // The same circle in lime with a black outline.
     void DrawHot(TCanvas& MyCanvas) override;
+    // Dropped on a connector, it splits the connector there and sits exactly on the split.
+    void Drawed(const TPoint& FromP, TPoint& Top) override;
 };
 
 // A shape's list of attached connectors: add a number once, remove it keeping the order.

@@ -334,21 +334,4 @@ const TLinkCrossings* TVeVAV::LinkCrossingsOn(const TCanvas& ACanvas) const
     return nullptr;
 }
 
-// ---- Line editing aids (placeholders) -----------------------------------------------------------
-
-bool TVeVAV::InWhichShapeWhichPointNo(int32_t& AShapeId, int32_t& AShapePointNo, const TMyPoint&)
-{
-    AShapeId = -1;
-    AShapePointNo = -1;
-    return false;
-}
-
-void TVeVAV::GetMergeShape(TMyLine*, bool, const TMyPoint&) {}
-
-int32_t TVeVAV::IsBreakLineByAPoint(TMyPoint&, TMyLinkLine*& ALinkLine, const TMyShape*)
-{
-    ALinkLine = nullptr;
-    return -1;
-}
-
 } // namespace vevav

@@ -39,6 +39,7 @@ namespace vevav {
 
 class TMyLine;
 class TMyLinkLine;
+class TMyLineLinkLine;
 
 class TVeVAV : public TGraphicControl, public TShapeHost {
     // Declared first so that the public references below bind to constructed objects.
@@ -257,11 +258,27 @@ public:
     // The end point of a plain line or polyline under Apoint (control pixels), highlighted.
     bool InWhichShapeWhichPointNo(int32_t& AShapeId, int32_t& AShapePointNo, const TMyPoint& Apoint);
     // Records in the line the line end under Apoint as its start (startFlag) or end merge partner.
-    void GetMergeShape(TMyLine* ALine, bool startFlag, const TMyPoint& Apoint);
+    void GetMergeShape(TMyLine* ALine, bool startFlag, const TMyPoint& Apoint) override;
     // The segment of a connector (other than ExcludedShape) under Apoint (document pixels), which
     // is snapped onto it; -1 and ALinkLine nullptr when none.
     int32_t IsBreakLineByAPoint(TMyPoint& Apoint, TMyLinkLine*& ALinkLine,
                                 const TMyShape* ExcludedShape) override;
+    // Splits connector S at segment k where the new connector W ends (screen point p): S keeps its
+    // start, a new connector takes its end, and all three meet at a new split point. Recorded as
+    // the steps of the change and the three additions; false for a negative segment.
+    bool BreakLine(TMyLinkLine* W, const TMyPoint& p, TMyLinkLine* S, int32_t k) override;
+    // Splits connector S at segment k at document point p, where the split point L was placed.
+    bool BreakLineByAPoint(const TMyPoint& p, TMyLinkLine* S, int32_t k,
+                           TMyLineLinkLine* L) override;
+    // Closes the polygon being drawn: a press at the mouse and a release on its first point.
+    void ClosePolygon();
+    // Replaces a just-drawn plain line and the two lines whose ends it joins (its merge fields)
+    // by one polyline; the polyline's ShapeId, or -1 (nothing deleted).
+    int32_t CreateAndDelete(TMyShape* AShape);
+    bool IsOnlySelectedShape(const TMyShape* AShape) const override
+    {
+        return WorkingShapes.size() == 1 && WorkingShapes.front() == AShape;
+    }
     TMyShape* ShapeWithId(int32_t AShapeId) const override { return GetShapeByID(AShapeId); }
     void RouteLinkLine(TCanvas* ACanvas, TMyLinkLine& ALine, const TMyShape* StartShape,
                        const TMyPoint& StartPoint, const TMyShape* EndShape,
@@ -393,7 +410,7 @@ public:
     void SetLinkLineDrawStyle(TLinkLineDrawStyle Value) { FLinkLineDrawStyle = Value; }
     bool LockBound() const { return FLockBound; }
     void SetLockBound(bool Value) { FLockBound = Value; }
-    bool MergeLineShape() const { return FMergeLineShape; }
+    bool MergeLineShape() const override { return FMergeLineShape; }
     void SetMergeLineShape(bool Value) { FMergeLineShape = Value; }
     bool MouseEffect() const { return FMouseEffect; }
     void SetMouseEffect(bool Value) { FMouseEffect = Value; }

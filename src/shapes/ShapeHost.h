@@ -15,6 +15,7 @@ namespace vevav {
 
 class TCanvas;
 class TMyShape;
+class TMyLine;
 class TMyLinkLine;
 class TMyLineLinkLine;
 class TLinkCrossings;
@@ -114,6 +115,12 @@ public:
     {
         return false;
     }
+    // True when AShape is the one selected shape.
+    virtual bool IsOnlySelectedShape(const TMyShape*) const { return false; }
+    // Line merging: whether it is on, and the query that records a line end under Apoint (screen)
+    // as a line's start (startFlag) or end merge partner.
+    virtual bool MergeLineShape() const { return false; }
+    virtual void GetMergeShape(TMyLine*, bool, const TMyPoint&) {}
     // The crossings of the connectors being painted on ACanvas, or nullptr when no painting of
     // the whole scene is under way there (a connector painted alone crosses only itself).
     virtual const TLinkCrossings* LinkCrossingsOn(const TCanvas&) const { return nullptr; }
