@@ -208,7 +208,8 @@ TEST_F(ConnectorEditingTest, ANewConnectorEndingOnAnotherSplitsIt)
         }
         EXPECT_EQ(Doc->GetShapeByID(wId), nullptr);
         EXPECT_EQ(Doc->GetShapesCount(), shapes);
-        EXPECT_EQ(S->ThePoints, before[size_t(S->ShapeNo)].ThePoints);
+        // S is whole again, attached to B as before.
+        EXPECT_EQ(Snapshot(*Doc), before);
     }
 }
 

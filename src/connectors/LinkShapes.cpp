@@ -140,6 +140,28 @@ bool TMyLinkLine::AttachEnd(bool Start, int32_t AShapeId, int32_t AShapeLinkPtID
     }
 }
 
+void TMyLinkLine::RestoreEnds(int32_t StartId, int32_t StartPtId, int32_t EndId,
+                              int32_t EndPtId)
+{
+    if (!IsInDocument())
+        return;
+    auto restore = [&](bool Start, int32_t Id, int32_t PtId) {
+        TMyShape* target = Id >= 0 ? FOwner->ShapeWithId(Id) : nullptr;
+        int32_t& no = Start ? FStartSpNo : FEndSpNo;
+        int32_t& pt = Start ? FStartSpPtId : FEndSpPtId;
+        const int32_t otherNo = Start ? FEndSpNo : FStartSpNo;
+        TMyShape* old = Start ? GetStartShape() : GetEndShape();
+        if (old && old != target && otherNo != old->ShapeNo)
+            RemoveLinklineShape(*old, ShapeNo);
+        no = target ? target->ShapeNo : -1;
+        pt = target ? PtId : -1;
+        if (target)
+            AddLinklineShape(*target, ShapeNo);
+    };
+    restore(true, StartId, StartPtId);
+    restore(false, EndId, EndPtId);
+}
+
 void TMyLinkLine::RouteAll(TCanvas* ACanvas)
 {
     if (!FOwner)

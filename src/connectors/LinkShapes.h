@@ -53,6 +53,9 @@ public:
     // and route the connector; false, nothing changed, for an unknown shape or link point.
     bool CreateSrcLink(int32_t AShapeId, int32_t AShapeLinkPtID);
     bool CreateDestLink(int32_t AShapeId, int32_t AShapeLinkPtID);
+    // Attaches the ends to the shapes with the given identifiers (-1 or a shape no longer there:
+    // free), keeping the shapes' lists in step; only for a connector of the document.
+    void RestoreEnds(int32_t StartId, int32_t StartPtId, int32_t EndId, int32_t EndPtId);
     // Routes the whole connector from its start to its end as they are now (attached ends from
     // their link points), through the owner; with a canvas the route is drawn there as a preview.
     void RouteAll(TCanvas* ACanvas);
