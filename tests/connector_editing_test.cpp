@@ -8,6 +8,7 @@
 #include "DocumentSnapshot.h"
 #include "connectors/LinkShapes.h"
 #include "platform/Bitmap.h"
+#include "paint/PaintPrimitives.h"
 #include "platform/Round.h"
 
 namespace vevav::test {
@@ -313,6 +314,67 @@ TEST_F(HopTest, HopsComeFromTheShapesPaintedOnThatCanvas)
     PaintScene(scene);
     EXPECT_FALSE(Ink(scene, 104, 100));
     EXPECT_TRUE(Ink(scene, 100, 92));
+}
+
+TEST_F(ConnectorEditingTest, AConnectorDraggedAloneTakesTheLinkPointsItIsDroppedOn)
+{
+    TMyLinkLine* line = AddThreeSegments();
+    TMyShape* c = AddBox(250, 300);
+    // Dropped so that its end lies on c's left link point (250, 320): the start lets go of A.
+    Doc->SelectShapeByCode(line->ShapeId, true);
+    Doc->DragChangeValueDxDyforShapes(line, 0, 100);
+    EXPECT_EQ(line->StartSpNo(), -1);
+    EXPECT_EQ(line->EndSpNo(), c->ShapeNo);
+    EXPECT_EQ(line->EndSpPtId(), 0);
+    EXPECT_TRUE(A->LinkShapesNo.empty());
+    EXPECT_TRUE(B->LinkShapesNo.empty());
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+    // Moved with other shapes, it keeps its attachments.
+    Doc->SelectShapeByCode(A->ShapeId, false);
+    Doc->DragChangeValueDxDyforShapes(line, 0, 10);
+    EXPECT_EQ(line->EndSpNo(), c->ShapeNo);
+}
+
+// ---- Painting -------------------------------------------------------------------------------------
+
+TEST_F(HopTest, HandlesAndLinkPointMarkers)
+{
+    const TColor hot = Global_ColorofHot;
+    Doc->SetColorOfHot(clLime);
+    TMyLinkLine* line = AddFreeConnector({{50, 50}, {150, 50}, {150, 150}});
+    TBitmap bmp;
+    bmp.SetSize(Doc->Width(), Doc->Height());
+    bmp.Canvas().Brush().SetColor(clWhite);
+    bmp.Canvas().FillRect({0, 0, bmp.Width(), bmp.Height()});
+    line->DrawHot(bmp.Canvas());
+    // Squares at the ends and the midpoints, a diamond at the inner corner, in the hot colour.
+    for (TPoint p : {TPoint{50, 50}, TPoint{150, 150}, TPoint{100, 50}, TPoint{150, 100},
+                     TPoint{150, 50}})
+        EXPECT_EQ(bmp.Canvas().Pixels(p.X, p.Y), clLime) << p.X << "," << p.Y;
+    // The diamond leaves its corners' neighbourhood out; a square would not.
+    EXPECT_NE(bmp.Canvas().Pixels(147, 47), clLime);
+    EXPECT_EQ(bmp.Canvas().Pixels(46, 46), clBlack) << "a square's outline";
+
+    // A link point is a cross; a split point a filled circle.
+    auto* cross =
+        static_cast<TMyLinkPoint*>(Doc->CreateAddShapeByName(QStringLiteral("TMyLinkPoint")));
+    cross->AddPointByMouse({300, 100});
+    cross->SetSize(20);
+    auto* dot = static_cast<TMyLineLinkLine*>(
+        Doc->CreateAddShapeByName(QStringLiteral("TMyLineLinkLine")));
+    dot->AddPointByMouse({300, 200});
+    EXPECT_EQ(dot->LinkPoints, (TArrMyPoint{{300, 200}}));
+    cross->Pen().SetColor(clRed);
+    dot->Pen().SetColor(clBlue);
+    cross->Draw(bmp.Canvas());
+    dot->Draw(bmp.Canvas());
+    EXPECT_EQ(bmp.Canvas().Pixels(300, 100), clRed);
+    EXPECT_EQ(bmp.Canvas().Pixels(298, 98), clRed);
+    EXPECT_NE(bmp.Canvas().Pixels(300, 97), clRed);
+    EXPECT_EQ(bmp.Canvas().Pixels(300, 200), clBlue);
+    EXPECT_EQ(bmp.Canvas().Pixels(302, 199), clBlue);
+    EXPECT_EQ(cross->InWhichHot({300, 100}), -1);
+    Global_ColorofHot = hot;
 }
 
 // ---- Merging lines --------------------------------------------------------------------------------
