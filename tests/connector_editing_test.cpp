@@ -175,6 +175,8 @@ TEST_F(ConnectorEditingTest, ANewConnectorEndingOnAnotherSplitsIt)
         SetUp();
         Doc->SetZoom(zoom);
         TMyLinkLine* S = AddThreeSegments();
+        S->Pen().SetColor(clRed);
+        S->SetArrowStyle(TArrowStyle::ADouble);
         const int32_t shapes = Doc->GetShapesCount();
         const size_t records = Doc->UndoRedoShapes.size();
         const auto before = Snapshot(*Doc);
@@ -200,6 +202,10 @@ TEST_F(ConnectorEditingTest, ANewConnectorEndingOnAnotherSplitsIt)
         EXPECT_EQ(W->EndSpNo(), L->ShapeNo);
         EXPECT_EQ(L->LinkShapesNo.size(), 3u);
         EXPECT_EQ(B->LinkShapesNo, TMyShapeNo{uint32_t(N->ShapeNo)});
+        // Both parts look like the whole; each keeps the head at its own far end.
+        EXPECT_EQ(N->Pen().Color(), clRed);
+        EXPECT_EQ(S->ArrowStyle(), TArrowStyle::ARight);
+        EXPECT_EQ(N->ArrowStyle(), TArrowStyle::ALeft);
         EXPECT_EQ(Doc->CheckIntegrity(), QString());
         // The change of S and the three additions.
         ASSERT_EQ(Doc->UndoRedoShapes.size(), records + 4);

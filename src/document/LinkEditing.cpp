@@ -46,6 +46,15 @@ std::unique_ptr<TMyLinkLine> MakeSplitTail(TVeVAV& doc, const TMyLinkLine& S, in
     N->ThePoints.insert(N->ThePoints.end(), S.ThePoints.begin() + k + 1, S.ThePoints.end());
     N->SetEndSpNo(S.EndSpNo());
     N->SetEndSpPtId(S.EndSpPtId());
+    // The second part looks like the first and carries the head that was at the far end.
+    N->SetPen(S.Pen());
+    N->SetLinkLineDrawStyleField(S.LinkLineDrawStyle());
+    N->SetArrowLength(S.ArrowLength());
+    N->SetArrowAngle(S.ArrowAngle());
+    const TArrowStyle heads = S.ArrowStyle();
+    N->SetArrowStyle(heads == TArrowStyle::ALeft || heads == TArrowStyle::ADouble
+                         ? TArrowStyle::ALeft
+                         : TArrowStyle::ANone);
     return N;
 }
 
@@ -65,6 +74,11 @@ void EndAtSplitPoint(TMyLinkLine& S, int32_t k, const TMyPoint& p, TMyLineLinkLi
 {
     S.ThePoints.resize(size_t(k) + 1);
     S.ThePoints.push_back(p);
+    // The head at the far end went with the second part.
+    const TArrowStyle heads = S.ArrowStyle();
+    S.SetArrowStyle(heads == TArrowStyle::ARight || heads == TArrowStyle::ADouble
+                        ? TArrowStyle::ARight
+                        : TArrowStyle::ANone);
     S.SetEndSpNo(L.ShapeNo);
     S.SetEndSpPtId(0);
     AddLinklineShape(L, S.ShapeNo);
