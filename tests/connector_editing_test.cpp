@@ -341,6 +341,32 @@ TEST_F(ConnectorEditingTest, AConnectorDraggedAloneTakesTheLinkPointsItIsDropped
     EXPECT_EQ(line->EndSpNo(), c->ShapeNo);
 }
 
+TEST_F(HopTest, ThePreviewWhileDrawingShowsOnlyTheNewestRoute)
+{
+    A = AddBox(50, 100);
+    auto newConnector = [&] {
+        auto* line = static_cast<TMyLinkLine*>(
+            Doc->CreateAddShapeByName(QStringLiteral("TMyLinkLine")));
+        line->SetStartSpNo(A->ShapeNo);
+        line->SetStartSpPtId(2);
+        A->LinkShapesNo.push_back(uint32_t(line->ShapeNo));
+        return line;
+    };
+    TBitmap moved, direct;
+    for (TBitmap* b : {&moved, &direct}) {
+        b->SetSize(Doc->Width(), Doc->Height());
+        b->Canvas().Brush().SetColor(clWhite);
+        b->Canvas().FillRect({0, 0, b->Width(), b->Height()});
+    }
+    TMyLinkLine* line = newConnector();
+    line->Drawing(moved.Canvas(), {90, 120}, {300, 250});
+    line->Drawing(moved.Canvas(), {90, 120}, {250, 60});
+    EXPECT_EQ(line->ThePoints.front(), (TMyPoint{90, 120}));
+    EXPECT_EQ(line->ThePoints.back(), (TMyPoint{250, 60}));
+    newConnector()->Drawing(direct.Canvas(), {90, 120}, {250, 60});
+    EXPECT_EQ(moved.Image(), direct.Image());
+}
+
 // ---- Painting -------------------------------------------------------------------------------------
 
 TEST_F(HopTest, HandlesAndLinkPointMarkers)
