@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 #include "connectors/LinkRouter.h"
 #include "geometry/Geometry.h"
@@ -166,15 +167,14 @@ bool TVeVAV::InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId,
 {
     AShapeNo = -1;
     AHotLinkId = -1;
-    const bool onlyOne = WorkingShapes.size() == 1;
+    // A selected shape offers its link points only when it is the one selected shape.
+    const std::unordered_set<const TMyShape*> excluded =
+        WorkingShapes.size() > 1
+            ? std::unordered_set<const TMyShape*>(WorkingShapes.begin(), WorkingShapes.end())
+            : std::unordered_set<const TMyShape*>{};
     TMyShape* winner = nullptr;
     for (TMyShape* s : MyShapes) {
-        if (s->GetLinkPointsCount() == 0)
-            continue;
-        // A selected shape offers its link points only when it is the one selected shape.
-        if (!onlyOne && IsInWorkingShape(s) >= 0)
-            continue;
-        if (onlyOne && WorkingShapes.front() != s && IsInWorkingShape(s) >= 0)
+        if (s->GetLinkPointsCount() == 0 || excluded.count(s))
             continue;
         if (LinkPointUnder(*s, Apoint) >= 0) {
             winner = s;
