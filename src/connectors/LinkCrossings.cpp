@@ -1,6 +1,7 @@
 #include "connectors/LinkCrossings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "connectors/LinkShapes.h"
 
@@ -14,7 +15,9 @@ TLinkCrossings::TLinkCrossings(const std::vector<const TMyLinkLine*>& Lines)
         for (int32_t k = 0; k + 1 < line->GetPointsCount(); ++k) {
             const TMyPoint q0 = line->GetPointInZoom(k);
             const TMyPoint q1 = line->GetPointInZoom(k + 1);
-            if (TMyLinkLine::IsLineHV(q0, q1) != TLinkLineStyle::llsVert)
+            // A damaged coordinate crosses nothing (and would spoil the order by X).
+            if (!std::isfinite(q0.X) || !std::isfinite(q0.Y) || !std::isfinite(q1.Y) ||
+                TMyLinkLine::IsLineHV(q0, q1) != TLinkLineStyle::llsVert)
                 continue;
             FVertical.push_back({q0.X, std::min(q0.Y, q1.Y), std::max(q0.Y, q1.Y)});
         }
@@ -26,6 +29,8 @@ TLinkCrossings::TLinkCrossings(const std::vector<const TMyLinkLine*>& Lines)
 void TLinkCrossings::CrossingsOf(const TMyPoint& A, const TMyPoint& B,
                                  std::vector<TMyPoint>& Out) const
 {
+    if (!std::isfinite(A.X) || !std::isfinite(B.X) || !std::isfinite(A.Y))
+        return;
     const float lo = std::min(A.X, B.X);
     const float hi = std::max(A.X, B.X);
     auto it = std::upper_bound(FVertical.begin(), FVertical.end(), lo,

@@ -280,8 +280,8 @@ void TMyLinkLine::MergePoints()
 void TMyLinkLine::DrawHalfCircle(TCanvas& MyCanvas, const TPoint& c, int32_t r) const
 {
     // The upper half (screen Y grows downwards), from the right end over the top to the left end.
-    const int32_t steps = std::clamp(r * 2, 8, 64);
-    MyCanvas.MoveTo(c.X + r, c.Y);
+    const int32_t steps = std::clamp(r, 4, 32) * 2;
+    MyCanvas.MoveTo(Round(double(c.X) + r), c.Y);
     for (int32_t k = 1; k <= steps; ++k) {
         const double a = std::numbers::pi * k / steps;
         MyCanvas.LineTo(Round(c.X + r * std::cos(a)), Round(c.Y - r * std::sin(a)));
