@@ -4,6 +4,9 @@
 // point that splits the connector it is dropped on.
 
 #include "connectors/LinkShapes.h"
+
+#include <algorithm>
+
 #include "geometry/Geometry.h"
 #include "paint/PaintPrimitives.h"
 #include "platform/Round.h"
@@ -13,9 +16,11 @@ namespace vevav {
 
 namespace {
 
+// Far outside any canvas, yet with room for a handle's size on either side.
 TPoint Rounded(const TMyPoint& p)
 {
-    return {Round(p.X), Round(p.Y)};
+    constexpr int32_t Far = 1 << 30;
+    return {std::clamp(Round(p.X), -Far, Far), std::clamp(Round(p.Y), -Far, Far)};
 }
 
 // Half-open square of half-side s about the rounded target.

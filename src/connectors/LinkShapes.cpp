@@ -14,9 +14,11 @@ namespace vevav {
 
 namespace {
 
+// Far outside any canvas, yet with room for a handle's size on either side.
 TPoint Rounded(const TMyPoint& p)
 {
-    return {Round(p.X), Round(p.Y)};
+    constexpr int32_t Far = 1 << 30;
+    return {std::clamp(Round(p.X), -Far, Far), std::clamp(Round(p.Y), -Far, Far)};
 }
 
 // Coordinates this close count as one line when jogs are straightened (document pixels).
