@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "DocumentFixture.h"
@@ -312,6 +313,52 @@ TEST_F(ConnectorTest, PaintingTwiceChangesNothingTheSecondTime)
         EXPECT_EQ(Snapshot(*Doc), once);
         EXPECT_EQ(Doc->CheckIntegrity(), QString());
     }
+}
+
+TEST_F(ConnectorTest, DamagedConnectorsPaintAndFollowWithoutHarm)
+{
+    // As a damaged file could leave them: link point numbers beyond the list, shape numbers
+    // beyond the document, coordinates that are not finite or far out of range.
+    TMyShape* a = AddBox(50, 100);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const TArrMyPoint wild[] = {
+        {{nan, 0}, {10, nan}, {inf, 5}, {-inf, 5}, {5, 3e38f}},
+        {{-3e38f, 100}, {3e38f, 100}},
+        {{100, -3e38f}, {100, 3e38f}, {200, 3e38f}},
+        // Crossed where the screen runs out of integers at a large zoom.
+        {{2.2e6f, -1e6f}, {2.2e6f, 1e6f}},
+        {{-1e7f, 100}, {1e7f, 100}},
+        {},
+        {{1, 1}},
+    };
+    for (const TArrMyPoint& points : wild) {
+        auto* line = static_cast<TMyLinkLine*>(
+            Doc->CreateAddShapeByName(QStringLiteral("TMyLinkLine")));
+        line->ThePoints = points;
+        line->SetStartSpNo(a->ShapeNo);
+        line->SetStartSpPtId(99);
+        line->SetEndSpNo(12345);
+        line->SetEndSpPtId(0);
+        a->LinkShapesNo.push_back(uint32_t(line->ShapeNo));
+        Doc->SelectShapeByCode(line->ShapeId, false);
+    }
+    for (double zoom : {1.0, 1000.0}) {
+        Doc->SetZoom(zoom);
+        TBitmap bmp(200, 200);
+        Doc->DrawAllShape(bmp.Canvas(), {0, 0, bmp.Width(), bmp.Height()});
+        for (TMyShape* s : Doc->MyShapes) {
+            s->DrawHot(bmp.Canvas());
+            s->InWhichHot({10, 10});
+            s->GetMouseCursor(10, 10);
+        }
+        TMyPoint p{100, 100};
+        TMyLinkLine* found = nullptr;
+        Doc->IsBreakLineByAPoint(p, found, nullptr);
+    }
+    Doc->ChangeLinkShapes(a);
+    TBitmap bmp(200, 200);
+    Doc->DrawAllShape(bmp.Canvas(), {0, 0, bmp.Width(), bmp.Height()});
 }
 
 // ---- Following shapes -----------------------------------------------------------------------------
