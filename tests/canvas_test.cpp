@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -462,4 +463,53 @@ TEST(Canvas, ThinLinesLeaveOutTheirEndInEveryDirectionSoChainsKeepTheirJoints)
         c.LineTo(steps[i].X, steps[i].Y);
     for (size_t i = 0; i + 1 < steps.size(); ++i)
         EXPECT_EQ(c.Pixels(steps[i].X, steps[i].Y), clBlack) << i; // white xor white
+}
+
+TEST(Canvas, ThinPolygonOutlinesAreTheEdgesDrawnByLineTo)
+{
+    // Random polygons (and a turned 73-point ellipse), with and without a moved origin: the
+    // outline is exactly the pixels LineTo leaves around the polygon, drawn over the fill; a
+    // dashed pen or an edge too long to step goes through the painter and still fills.
+    std::mt19937 rng(17);
+    for (int round = 0; round < 60; ++round) {
+        TArrPoint pts;
+        if (round % 3 == 0) {
+            const double rx = 3 + rng() % 40, ry = 3 + rng() % 30, turn = (rng() % 628) / 100.0;
+            for (int i = 0; i <= 72; ++i) {
+                const double t = i * 3.14159265358979 / 36, u = rx * std::sin(t), v = ry * std::cos(t);
+                pts.push_back({int32_t(std::lround(u * std::cos(turn) - v * std::sin(turn) + 50)),
+                               int32_t(std::lround(u * std::sin(turn) + v * std::cos(turn) + 50))});
+            }
+        } else {
+            for (int i = 0, n = 3 + int(rng() % 8); i < n; ++i)
+                pts.push_back({int32_t(rng() % 120) - 10, int32_t(rng() % 120) - 10});
+        }
+        const TPoint origin = round % 2 ? TPoint{7, -5} : TPoint{0, 0};
+        TBitmap polygon(100, 100), edges(100, 100);
+        for (TBitmap* b : {&polygon, &edges}) {
+            b->Canvas().SetOrigin(origin);
+            b->Canvas().Pen().SetColor(clRed);
+            b->Canvas().Brush().SetColor(clBlue);
+        }
+        polygon.Canvas().Polygon(pts);
+        edges.Canvas().Pen().SetStyle(TPenStyle::psClear);
+        edges.Canvas().Polygon(pts);
+        edges.Canvas().Pen().SetStyle(TPenStyle::psSolid);
+        edges.Canvas().MoveTo(pts.back().X, pts.back().Y);
+        for (const TPoint& p : pts)
+            edges.Canvas().LineTo(p.X, p.Y);
+        ASSERT_TRUE(polygon.Image() == edges.Image()) << "round " << round;
+    }
+    // One point: that pixel.
+    TBitmap dot(10, 10);
+    dot.Canvas().Pen().SetColor(clRed);
+    dot.Canvas().Polygon({{4, 4}, {4, 4}, {4, 4}});
+    EXPECT_EQ(dot.Canvas().Pixels(4, 4), clRed);
+    EXPECT_EQ(CountNot(dot, clWhite), 1);
+    // A triangle with an edge past the stepping limit still fills what lies on the bitmap.
+    TBitmap huge(50, 50);
+    huge.Canvas().Pen().SetColor(clRed);
+    huge.Canvas().Brush().SetColor(clBlue);
+    huge.Canvas().Polygon({{-100000, -100000}, {100000, -100000}, {0, 100000}});
+    EXPECT_EQ(huge.Canvas().Pixels(25, 25), clBlue);
 }

@@ -76,8 +76,11 @@ TCursor TMyLinkLine::GetMouseCursor(int32_t X, int32_t Y)
 
 void TMyLinkLine::Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top)
 {
+    // The connector starts where it was begun: its link point, else its first point (FromP
+    // only before it has one; the interaction passes its last point, which moves on).
     TMyShape* startShape = GetStartShape();
-    const TMyPoint start = startShape ? GetStartPoint() : PtToMyPt(FromP);
+    const TMyPoint start =
+        startShape || GetPointsCount() > 0 ? GetStartPoint() : PtToMyPt(FromP);
     const TMyPoint end = PtToMyPt(Top);
     if (FLinkLineDrawStyle == TLinkLineDrawStyle::lldsFree || !FOwner) {
         SetDragResizeRotateShapeMode(MyCanvas);
@@ -90,7 +93,12 @@ void TMyLinkLine::Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& 
 
 bool TMyLinkLine::IsDrawingFinished(TMouseButton, const TPoint&)
 {
-    return GetPointsCount() > 1;
+    // More than one point, and not all in one place: the preview at the press routes the
+    // connector from its start to the same spot, which is no connector yet.
+    for (const TMyPoint& p : ThePoints)
+        if (!(p == ThePoints.front()))
+            return true;
+    return false;
 }
 
 void TMyLinkLine::Drawed(const TPoint& FromP, TPoint& Top)

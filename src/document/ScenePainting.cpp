@@ -142,6 +142,7 @@ void TVeVAV::Paint()
         Canvas().CopyRect(r, MytmpBitmap.Canvas(),
                           Rect(0, 0, MytmpBitmap.Width(), MytmpBitmap.Height()));
     SelectAllWorkingShapes();
+    RestoreFeedbackAfterPaint();
     if (OnPaint)
         OnPaint(this);
 }

@@ -122,10 +122,14 @@ bool TShapeIndex::CellRange(const TMyRect& box, int64_t& x0, int64_t& y0, int64_
     const double t = (box.Top - FOriginY) / FCell, b = (box.Bottom - FOriginY) / FCell;
     if (!std::isfinite(l) || !std::isfinite(r) || !std::isfinite(t) || !std::isfinite(b))
         return false;
-    x0 = std::clamp<int64_t>(int64_t(std::floor(l)), 0, FColumns - 1);
-    x1 = std::clamp<int64_t>(int64_t(std::floor(r)), 0, FColumns - 1);
-    y0 = std::clamp<int64_t>(int64_t(std::floor(t)), 0, FRows - 1);
-    y1 = std::clamp<int64_t>(int64_t(std::floor(b)), 0, FRows - 1);
+    // Clamped before the conversion: a far-reaching area must not overflow the integers.
+    auto cell = [](double v, int64_t count) {
+        return int64_t(std::floor(std::clamp(v, -1.0, double(count))));
+    };
+    x0 = std::clamp<int64_t>(cell(l, FColumns), 0, FColumns - 1);
+    x1 = std::clamp<int64_t>(cell(r, FColumns), 0, FColumns - 1);
+    y0 = std::clamp<int64_t>(cell(t, FRows), 0, FRows - 1);
+    y1 = std::clamp<int64_t>(cell(b, FRows), 0, FRows - 1);
     return x0 <= x1 && y0 <= y1;
 }
 

@@ -146,6 +146,9 @@ void TVeVAV::SetShapeTool(TDrawTool Value)
         TActionTools::dtBrowse,    TActionTools::dtDrawing,   TActionTools::dtDrawing,
     };
     static_assert(std::size(States) == size_t(TDrawTool::SpBLine) + 1);
+    // The gesture under way ends with its feedback, and a shape half drawn is abandoned: only a
+    // drawing tool could go on with it, and every drawing tool starts afresh.
+    AbandonGesture(false);
     FShapeTool = Value;
     const TActionTools state = States[size_t(Value)];
     if (state == TActionTools::dtDrawing) {

@@ -300,6 +300,116 @@ public:
         TVeVAV& FDoc;
     };
 
+    // ---- Mouse -------------------------------------------------------------------------------
+    // Events of drawing and editing with the mouse (control pixels, or host points where named).
+    std::function<void()> OnActionToolToSelecting;
+    std::function<void(TMyShape* SelectedChildShape, bool& AcceptSelect)> OnChildShapeSelected;
+    // FromPoint and ToPoint are host points (converted by the axis mode); a handler may change
+    // ToPoint where the gesture says it honours that.
+    using TShapeMouseDraggingSizingRotating =
+        std::function<void(TMyShape* AShape, const TPoint& FromPoint, TPoint& ToPoint)>;
+    TShapeMouseDraggingSizingRotating OnShapeMouseDragging;
+    TShapeMouseDraggingSizingRotating OnShapeMouseDragged;
+    TShapeMouseDraggingSizingRotating OnShapeMouseResizing;
+    TShapeMouseDraggingSizingRotating OnShapeMouseResized;
+    TShapeMouseDraggingSizingRotating OnShapeMouseResizeFinished;
+    TShapeMouseDraggingSizingRotating OnShapeMouseRotating;
+    TShapeMouseDraggingSizingRotating OnShapeMouseRotated;
+    std::function<void(TMyShape* AShape, double dx, double dy)> OnShapeCodeDragging;
+    std::function<void(TMyShape* AShape, double AAngle)> OnShapeCodeRotating;
+    std::function<void(TMyShape*& AShape, int32_t NewPointIndex)> OnNodeAdded;
+    std::function<void(TMyShape*& AShape, int32_t DeletedPointIndex)> OnNodeDeleted;
+    std::function<void()> OnWholeDragged;
+    std::function<void(TMyShape* AShape)> OnMouseEnterShape;
+    std::function<void(TMyShape* AShape)> OnMouseLeaveShape;
+
+    // The control's mouse handlers (control pixels), public so that a host or a test can drive
+    // the component without a window system. A double click's second press reaches MouseDown
+    // with ssDouble in Shift.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void DblClick() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    // The window lost the focus: the feedback of a gesture is removed and a button gesture ends
+    // without changing the document (a shape being drawn stays, for the next press).
+    void Deactivate() override;
+
+    bool MouseIsDown() const { return FInteraction.bMouseDown; }
+    TPoint MouseOrgPt() const { return FInteraction.msOrgPt; }
+    TPoint MouseMovPt() const { return FInteraction.msMovPt; }
+    TActionTools LastAction() const { return FInteraction.LastAction; }
+
+    // Snapping: to the grid (Snap) and, failing that, to the edges of other shapes (SnapShape).
+    // True when the point was snapped. An axis whose grid spacing is not positive is not snapped
+    // to the grid.
+    bool SnapXY(int32_t& X, int32_t& Y);
+    // Moves the mouse point so that the corner of ARect (moved with the mouse) closest to a snap
+    // position lands on it.
+    void SnapRect(const TRect& ARect, int32_t& X, int32_t& Y);
+    void UpdateLabelXY(int32_t X, int32_t Y);
+    void UpdateLabelValue(const QString& astring);
+    // Enter and leave notifications and the tooltip for the shape under the mouse (or none).
+    void ShowHintEnterLeaveShape(TMyShape* AShape, bool AResult, const TPoint& Apoint);
+    // Confines the mouse while a button is held. Qt has no portable cursor clip, so the
+    // component clamps the positions it is given to the area instead; ARect.Right and
+    // ARect.Bottom carry a width and a height (control pixels).
+    void SetCursorClipArea(const TRect& ARect, int32_t DeCreaseX, int32_t DeCreaseY,
+                           bool HideCursor);
+    void ReleaseCursorClipArea();
+    // The area positions are clamped to (control pixels, right and bottom excluded); empty when
+    // the mouse is free.
+    TRect CursorClipArea() const { return FClipArea; }
+    // Hit test of a shape and its direct children; false for a hidden shape.
+    bool IsClickedMeforShape(TCanvas& MyCanvas, TMyShape* AShape, const TPoint& MousePoint);
+    // The shape's root lies inside the rectangle of the two points (edges included).
+    bool IsInRegion(const TPoint& LeftTop, const TPoint& RightBottom, const TMyShape* AShape) const;
+
+    // Shift while drawing: lines horizontal or vertical, box shapes square.
+    void DrawMakeSquareorHV(TShiftState Shift, TMyShape* AShape, const TPoint& msOrgPt,
+                            TPoint& msMovPt);
+    // Shift while resizing: rectangle corners square, two-point lines horizontal or vertical.
+    void ResizeMakeSquareorHV(TShiftState Shift, TMyShape* AShape, const TPoint& aMsOrgPt,
+                              TPoint& amsMovPt);
+    // The rubber-band pen on the control's canvas: dotted, width 1, exclusive-or, clear brush.
+    void SetSelectShapeMode();
+    // The text-lines dialog for a new text block (nothing for other shapes).
+    void GetKeybdInputForMyTextShape(TMyShape* AShape);
+    // A text block's points become its box's corners, top-left first, clockwise.
+    void ReOrderPointsforMyTextShape(TMyShape* AShape);
+
+    // The shape a press of the selecting tool at (X, Y) picks when no selected shape is hit: not
+    // selected, hit, on a visible layer (the current one without OperateAllLayer), the topmost
+    // line link point, else the topmost other top-level shape; nullptr when none. No side effects.
+    TMyShape* ShapeToSelectAt(int32_t X, int32_t Y);
+    // The shapes a rubber band from A to B adds to the selection, in drawing order: visible
+    // top-level shapes (of the current layer without OperateAllLayer) lying inside it.
+    TArrMyShape ShapesInRubberBand(const TPoint& A, const TPoint& B);
+    // The topmost visible top-level shape under (X, Y), for the enter and leave notifications.
+    TMyShape* TopShapeAt(int32_t X, int32_t Y);
+
+    // Group-aware changes used by the gestures (children through ChildShapesNo, recursively).
+    // Resizes by moving the grabbed handle from aMsOrgPt to amsMovPt (control pixels).
+    void SizeChangeValueforShapes(TMyShape* AShape, const TMyPoint& aMsOrgPt,
+                                  const TMyPoint& amsMovPt);
+    // Rotation feedback about ACp (control pixels): a group's children, else the shape.
+    void RotatingforShapes(TCanvas& MyCanvas, TMyShape* AShape, const TMyPoint& ACp,
+                           double dAngle);
+    // Drag feedback of one shape unless it is locked.
+    void DraggingforShapes(TCanvas& MyCanvas, TMyShape* AShape, const TPoint& aMsOrgPt,
+                           const TPoint& amsMovPt);
+    // For hosts: move by (dx, dy) control pixels (event, connectors follow, repaint; no undo step).
+    void Move(TMyShape* AShape, double dx, double dy);
+    // Turns the shape by AAngle radians about its (root's) centre; event, repaint, no undo step.
+    void Rotate(TMyShape* AShape, float AAngle);
+    // Turns the shape about CenterPoint by the angle from FromPoint to ToPoint (document pixels);
+    // returns that angle (0 for no shape). No repaint, event or undo step.
+    float Tilt(TMyShape* operateShape, const TMyPoint& CenterPoint, const TMyPoint& FromPoint,
+               const TMyPoint& ToPoint, bool Constrain);
+    // Resizes as if handle ASelectedHotId were dragged to AMovPt (control pixels); repaints.
+    void SizeShape(TMyShape* AShape, int32_t ASelectedHotId, const TMyPoint& AMovPt);
+
     // ---- Layers ----------------------------------------------------------------------------------
     std::vector<LayerRec>& MyLayers = FLayers.Layers;
     int32_t& NextLayerId = FLayers.NextLayerId;
@@ -504,7 +614,7 @@ public:
     int32_t ClientHeight() const override { return TGraphicControl::ClientHeight(); }
     bool DocumentLoading() const override { return IsLoading; }
     THotLink& HotLink() override { return FInteraction.HotLink; }
-    TCanvas* ControlCanvas() override { return &Canvas(); }
+    TCanvas* ControlCanvas() override { return FShapeCanvasMuted ? nullptr : &Canvas(); }
     // Every change of the document asks for a repaint: the shape index is rebuilt before its
     // next use.
     void Invalidate() override
@@ -579,6 +689,55 @@ private:
         std::unique_ptr<TLinkCrossings> Crossings;
     };
     std::vector<TLinkPainting> FLinkPaintings;
+
+    // ---- mouse ----
+    // Draws the feedback of the current gesture once in exclusive-or mode; a second call with the
+    // same state removes it.
+    void DrawFeedback();
+    void ShowFeedback();
+    void HideFeedback();
+    // After a paint replaced the surface: the feedback of a gesture under way is drawn again, so
+    // the next move removes exactly what is there.
+    void RestoreFeedbackAfterPaint();
+    // Ends the gesture under way without changing the document and removes its feedback.
+    void AbandonGesture(bool KeepDrawing);
+    // Clamps a position to the emulated cursor clip while a button is held.
+    void ClampToClipArea(int32_t& X, int32_t& Y) const;
+    // Confines the mouse to the control (with LockBound and a drag, so that the selection stays
+    // inside it).
+    void ConfineCursor();
+    void DrawingPress(TShiftState Shift, int32_t X, int32_t Y);
+    void DrawingHover(TShiftState Shift, int32_t X, int32_t Y);
+    void DrawingDrag(TShiftState Shift, int32_t X, int32_t Y);
+    void DrawingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void SelectingPress(TShiftState Shift, int32_t X, int32_t Y);
+    void SelectingHover(TShiftState Shift, int32_t X, int32_t Y);
+    void EditingDrag(TShiftState Shift, int32_t X, int32_t Y);
+    // Returns false when the release ended the gesture early (a click on a child or through).
+    bool EditingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    // The shapes dragging the whole drawing moves.
+    TArrMyShape DragWholeShapes() const;
+    // The selection's box at the current zoom, rounded.
+    TRect SelectionBoxInZoom() const;
+    // The centre (document pixels) a rotation of the working shape turns about.
+    TMyPoint RotationCentre() const;
+    // How far beyond its zoomed box a shape's hit test reaches (control pixels).
+    float HitSlack() const;
+    // The top-level shapes a click at (X, Y) may hit, in drawing order: those the index finds near
+    // it, and every arc (an arc's curve may bulge far beyond the box of its three points).
+    TMyShapeNo ShapesNearMouse(int32_t X, int32_t Y) const;
+    // The numbers of the arcs, kept until the shape list changes.
+    mutable std::vector<int32_t> FArcNos;
+    mutable uint64_t FArcGeneration = ~uint64_t(0);
+    // Control point <-> host point, as the events see them.
+    TPoint HostPoint(const TPoint& P) const { return GetPointByMode(P); }
+    // The canvas shapes may draw on by themselves; muted while the component draws their
+    // feedback itself.
+    bool FShapeCanvasMuted = false;
+    bool FInRelease = false;
+    TRect FClipArea;
+    // The unsnapped mouse position of the last drag step.
+    TPoint FDragMousePt;
 
     bool FProcessing = false;
     // The spatial index, rebuilt first when the document changed since it was built.

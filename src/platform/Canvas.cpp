@@ -317,11 +317,14 @@ void TCanvas::ApplyMode(const QRect& deviceBounds, const QImage& layer)
     QImage* image = Image();
     const TPenMode mode = FPen.Mode();
     // Writing pixels directly while a painter is open on the image is fine for the raster engine.
-    for (int y = 0; y < layer.height(); ++y) {
+    // The sizes are read once: the loop runs over every pixel of the layer.
+    const int width = layer.width();
+    const int height = layer.height();
+    for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         auto* dst = reinterpret_cast<QRgb*>(image->scanLine(deviceBounds.top() + y)) +
                     deviceBounds.left();
-        for (int x = 0; x < layer.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb s = src[x];
             if (qAlpha(s) < 128)
                 continue;
@@ -419,7 +422,81 @@ void TCanvas::Polygon(const TArrPoint& points)
     const QPolygon poly = ToQPolygon(points);
     const Qt::FillRule rule =
         FPolyFillMode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    if (PlotsThinOutline(points)) {
+        // The fill through the painter, the outline pixel by pixel: the same pixels as LineTo
+        // drawing the edges in turn, and much quicker than the painter's stroker.
+        if (FBrush.Style() != TBrushStyle::bsClear)
+            Paint(BoundsOf(points, 0), [&](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.drawPolygon(poly, rule);
+            });
+        PlotOutline(points, true);
+        return;
+    }
     Paint(BoundsOf(points, OutlineMargin()), [&](QPainter& p) { p.drawPolygon(poly, rule); });
+}
+
+bool TCanvas::PlotsThinOutline(const TArrPoint& points) const
+{
+    const QImage* image = Image();
+    if (!image || FPen.Mode() != TPenMode::pmCopy || FPen.Style() != TPenStyle::psSolid ||
+        FPen.Width() > 1 || HasGeometricPen() || ClipQRegion() ||
+        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    // An edge too long to step (a shape at a huge zoom) is left to the painter, which clips it.
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TPoint a = points[i], b = points[(i + 1) % points.size()];
+        if (std::max(std::abs(int64_t(b.X) - a.X), std::abs(int64_t(b.Y) - a.Y)) > MaxSteppedLine)
+            return false;
+    }
+    return true;
+}
+
+void TCanvas::PlotOutline(const TArrPoint& points, bool closed)
+{
+    QImage* image = Image();
+    if (!image || points.empty())
+        return;
+    // Reaching pixels through the painter's device is fine while it is open on the image.
+    const QRgb colour = 0xFF000000u | (ToQColor(FPen.Color()).rgb() & 0xFFFFFFu);
+    const int64_t w = image->width(), h = image->height();
+    const int64_t ox = FOrigin.X, oy = FOrigin.Y;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    auto plot = [&](int64_t x, int64_t y) {
+        x -= ox;
+        y -= oy;
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+    };
+    const size_t edges = closed ? points.size() : points.size() - 1;
+    bool any = false;
+    for (size_t i = 0; i < edges; ++i) {
+        const TPoint a = points[i], b = points[(i + 1) % points.size()];
+        int64_t x0 = a.X, y0 = a.Y;
+        const int64_t x1 = b.X, y1 = b.Y;
+        const int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        const int64_t steps = std::max(dx, -dy);
+        int64_t err = dx + dy;
+        for (int64_t k = 0; k < steps; ++k) {
+            plot(x0, y0);
+            const int64_t e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+        any = any || steps > 0;
+    }
+    // A polygon shrunk to one point still shows that pixel.
+    if (!any && closed)
+        plot(points[0].X, points[0].Y);
 }
 
 void TCanvas::Polyline(const TArrPoint& points)

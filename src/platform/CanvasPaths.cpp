@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -674,8 +675,22 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 
 TSize TCanvas::TextExtent(const QString& text) const
 {
-    const QFontMetrics fm(CurrentQFont());
-    return {fm.horizontalAdvance(text), fm.height()};
+    // Measuring shapes the text each time; a drawing repaints the same captions over and over,
+    // so the sizes are remembered by font and text (a bounded memory, emptied when full).
+    static constexpr qsizetype MaxRemembered = 8192;
+    thread_local QHash<QString, TSize> remembered;
+    const QFont font = CurrentQFont();
+    QString key = font.key();
+    key += QChar(0x1F);
+    key += text;
+    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
+        return *it;
+    const QFontMetrics fm(font);
+    const TSize size{fm.horizontalAdvance(text), fm.height()};
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    remembered.insert(key, size);
+    return size;
 }
 
 } // namespace vevav

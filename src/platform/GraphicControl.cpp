@@ -335,6 +335,13 @@ void TGraphicControl::leaveEvent(QEvent*)
     Guarded("MouseLeave", [this] { MouseLeave(); });
 }
 
+void TGraphicControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        Guarded("Deactivate", [this] { Deactivate(); });
+    QWidget::changeEvent(event);
+}
+
 // ---- Default handlers: pass the notification on to the host --------------------------------
 
 void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)

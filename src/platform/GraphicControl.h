@@ -138,6 +138,9 @@ protected:
     virtual void DblClick();
     virtual void MouseEnter();
     virtual void MouseLeave();
+    // The window stopped being the active one (the control takes no keyboard focus of its own):
+    // a gesture under way will not see its release.
+    virtual void Deactivate() {}
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +151,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The boundary between Qt's event loop and the control: runs `handler` and returns true, or

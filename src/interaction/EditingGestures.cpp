@@ -1,0 +1,543 @@
+// Editing existing shapes with the mouse: selecting by click (through to an inner shape, a child
+// of a group on its own, Shift to add or remove), the rubber band, resizing by a handle, dragging
+// the selection, moving the info text point, rotating, removing and inserting nodes, and dragging
+// the whole drawing. Each gesture changes the document only on release, as one undo step.
+#include <algorithm>
+
+#include "document/VeVAV.h"
+#include "geometry/Geometry.h"
+#include "interaction/PointMath.h"
+#include "shapes/Curves.h"
+#include "shapes/LineFamily.h"
+#include "shapes/RectangleFamily.h"
+
+namespace vevav {
+
+namespace {
+
+bool HasText(const TMyShape& s) { return s.MultiInfo().Count() > 0 || !s.Info().isEmpty(); }
+
+// A rectangle grabbed at a side handle takes no point from the host unless it resizes both sides.
+bool IgnoresHostPoint(const TMyShape& s)
+{
+    const auto* r = ShapeAs<TMyRectangle>(&s);
+    return r && s.SelectedHotId > 3 && !r->AssociateSideResizing();
+}
+
+} // namespace
+
+TRect TVeVAV::SelectionBoxInZoom() const
+{
+    const TMyRect b = GetShapesLTRBinZoom(WorkingShapes);
+    return {Round(b.Left), Round(b.Top), Round(b.Right), Round(b.Bottom)};
+}
+
+TMyPoint TVeVAV::RotationCentre() const
+{
+    TMyShape* w = FInteraction.WorkingShape;
+    if (!w)
+        return {};
+    TMyShape* root = GetRootParentShape(w);
+    return (root ? root : w)->GetCenterPoint();
+}
+
+TArrMyShape TVeVAV::DragWholeShapes() const
+{
+    TArrMyShape shapes;
+    if (FOperateAllLayer) {
+        for (TMyShape* s : MyShapes)
+            if (!s->HasParentShape())
+                shapes.push_back(s);
+        return shapes;
+    }
+    for (TMyShape* s : GetShapesByLayerId(CurrentLayerId()))
+        if (!s->HasParentShape())
+            shapes.push_back(s);
+    return shapes;
+}
+
+// ---- Press ---------------------------------------------------------------------------------------
+
+void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
+{
+    TInteractionState& st = FInteraction;
+    st.LastAction = st.ActionTool;
+    const TPoint P{X, Y};
+    TCanvas& probe = MytmpBitmap.Canvas();
+
+    // A handle or the text point of a selected shape.
+    for (TMyShape* s : TArrMyShape(WorkingShapes)) {
+        st.WorkingShape = s;
+        if (s->IsA(TShapeKind::FreeLine))
+            break;
+        for (uint32_t no : s->ChildShapesNo) {
+            TMyShape* child = GetShapeByNo(int32_t(no));
+            if (child && child->IsClickedMe(probe, P))
+                ChildWorkingShape = child;
+        }
+        const int32_t h = s->InWhichHot(P);
+        if (h >= 0) {
+            if (!s->IsA(TShapeKind::LinkLine) && h < 4)
+                st.msOrgPt = RoundPt(s->GetPointInZoom(h));
+            if (st.ActionTool == TActionTools::dtSelecting && FResizeEnable)
+                st.ActionTool = TActionTools::dtResizing;
+            else if (st.ActionTool == TActionTools::dtRotateSelecting && FRotateEnable &&
+                     s->RotateEnable())
+                st.ActionTool = TActionTools::dtRotating;
+            return;
+        }
+        if (HasText(*s) && s->InTextPointHot(P) && !s->Locked()) {
+            st.msOrgPt = RoundPt({float(s->TextOutPoint.X * FZoom), float(s->TextOutPoint.Y * FZoom)});
+            st.msMovPt = st.msOrgPt;
+            if (st.ActionTool == TActionTools::dtSelecting)
+                st.ActionTool = TActionTools::dtDraggingTextoutPoint;
+            return;
+        }
+    }
+
+    // A selected shape under the press.
+    TMyShape* hit = nullptr;
+    for (TMyShape* s : WorkingShapes)
+        if (IsClickedMeforShape(probe, s, P)) {
+            hit = s;
+            break;
+        }
+    if (hit) {
+        st.WorkingShape = hit;
+        if (Shift & ssShift) {
+            RemoveWorkingShape(hit);
+            Invalidate();
+            return;
+        }
+        // Click-through: the first shape (children included, in list order) under the press that
+        // lies within the hit shape's box. Such a shape's root lies there too, so the roots the
+        // index finds in that box and their descendants are all the candidates.
+        const TRect B = [&] {
+            const TMyRect b = GetShapesLTRBinZoom(hit);
+            return TRect{Round(b.Left), Round(b.Top), Round(b.Right), Round(b.Bottom)};
+        }();
+        std::vector<int32_t> candidates;
+        std::function<void(int32_t)> collect = [&](int32_t no) {
+            const TMyShape* s = GetShapeByNo(no);
+            if (!s)
+                return;
+            candidates.push_back(no);
+            for (uint32_t child : s->ChildShapesNo)
+                collect(int32_t(child));
+        };
+        for (uint32_t no : ShapesMeeting({float(B.Left), float(B.Top), float(B.Right), float(B.Bottom)}))
+            collect(int32_t(no));
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (int32_t no : candidates) {
+            TMyShape* s = GetShapeByNo(no);
+            if (s == hit || s->ParentShapeNo == hit->ShapeNo ||
+                (!FOperateAllLayer && s->LayerId != CurrentLayerId()) ||
+                !IsInRegion(B.TopLeft(), {B.Right, B.Bottom}, s) ||
+                !IsClickedMeforShape(probe, s, P))
+                continue;
+            st.SmallShape = s->HasParentShape() ? GetShapeByNo(s->ParentShapeNo) : s;
+            break;
+        }
+        if (st.ActionTool != TActionTools::dtBrowse)
+            st.ActionTool = TActionTools::dtDragging;
+        if (OnShapeSelected)
+            OnShapeSelected(hit, hit);
+        // A host may delete shapes from its handlers: the state forgets them, the pointer here does not.
+        if (st.WorkingShape == hit && hit->OnClick)
+            hit->OnClick(hit);
+        return;
+    }
+
+    // An unselected shape, or empty space.
+    TMyShape* previous = WorkingShapes.empty() ? nullptr : WorkingShapes.front();
+    if (previous && OnShapeSelected)
+        OnShapeSelected(previous, nullptr);
+    TMyShape* chosen = ShapeToSelectAt(X, Y);
+    if (!chosen) {
+        RemoveAllWorkingShapes();
+        st.WorkingShape = nullptr;
+        Invalidate();
+        return;
+    }
+    st.WorkingShape = chosen;
+    if (Shift & ssShift) {
+        AddWorkingShapes(chosen);
+        if (OnShapeSelected)
+            OnShapeSelected(nullptr, chosen);
+        Invalidate();
+        return;
+    }
+    RemoveAllWorkingShapes();
+    AddWorkingShapes(chosen);
+    st.WorkingShape = chosen;
+    if (previous && !chosen->IsA(TShapeKind::LineLinkLine)) {
+        if (chosen->OnClick)
+            chosen->OnClick(chosen);
+        Repaint();
+        if (OnShapeSelected && st.WorkingShape == chosen)
+            OnShapeSelected(previous, chosen);
+    } else {
+        if (OnShapeSelected)
+            OnShapeSelected(previous, chosen);
+        if (st.WorkingShape == chosen && chosen->OnClick)
+            chosen->OnClick(chosen);
+        Invalidate();
+    }
+    if (st.ActionTool != TActionTools::dtBrowse)
+        st.ActionTool = TActionTools::dtDragging;
+}
+
+// ---- Hover and drag ------------------------------------------------------------------------------
+
+void TVeVAV::SelectingHover(TShiftState, int32_t X, int32_t Y)
+{
+    if (FMouseEffect && !WorkingShapes.empty()) {
+        TCursor cursor = crCross;
+        for (TMyShape* s : WorkingShapes) {
+            const TCursor c = s->GetMouseCursor(X, Y);
+            if (c != crCross) {
+                cursor = c;
+                break;
+            }
+        }
+        if (Cursor() != cursor)
+            SetCursor(cursor);
+    }
+    if (!FInteraction.bMouseDown) {
+        TMyShape* under = TopShapeAt(X, Y);
+        ShowHintEnterLeaveShape(under, under != nullptr, {X, Y});
+    }
+}
+
+void TVeVAV::EditingDrag(TShiftState Shift, int32_t X, int32_t Y)
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    switch (st.ActionTool) {
+    case TActionTools::dtSelecting:
+    case TActionTools::dtRotateSelecting:
+    case TActionTools::dtDraggingTextoutPoint:
+        HideFeedback();
+        st.msMovPt = {X, Y};
+        ShowFeedback();
+        return;
+    case TActionTools::dtResizing: {
+        if (!w || w->Locked() || !w->ResizeEnable())
+            return;
+        HideFeedback();
+        st.msMovPt = {X, Y};
+        const bool connector = w->IsA(TShapeKind::LinkLine);
+        if (!connector)
+            SnapXY(st.msMovPt.X, st.msMovPt.Y);
+        ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
+        if (OnShapeMouseResizing) {
+            const TPoint offered = HostPoint(st.msMovPt);
+            TPoint to = offered;
+            OnShapeMouseResizing(w, HostPoint(st.msOrgPt), to);
+            if (st.WorkingShape != w)
+                return; // the host deleted it
+            if (!IgnoresHostPoint(*w))
+                st.msMovPt = HostPoint(to);
+        }
+        ShowFeedback();
+        if (connector)
+            InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, ToMyPt(st.msMovPt));
+        UpdateLabelValue(w->GetLengthByUnit(st.msOrgPt, st.msMovPt));
+        return;
+    }
+    case TActionTools::dtDragging: {
+        if (!w || w->Locked() || !w->DragEnable() || !FDragEnable)
+            return;
+        int32_t mx = X, my = Y;
+        if ((FSnap || FSnapShape) && TPoint{X, Y} != st.msOrgPt) {
+            TRect moved = SelectionBoxInZoom();
+            const int32_t dx = X - st.msOrgPt.X, dy = Y - st.msOrgPt.Y;
+            moved = {moved.Left + dx, moved.Top + dy, moved.Right + dx, moved.Bottom + dy};
+            SnapRect(moved, mx, my);
+        }
+        HideFeedback();
+        TPoint m{mx, my};
+        GetMousePointbyDragMode(st.msOrgPt, m);
+        TPoint fromHost = m;
+        if (OnShapeMouseDragging)
+            // By index over the live selection: a handler may delete shapes.
+            for (size_t i = 0; i < WorkingShapes.size(); ++i) {
+                TPoint to = HostPoint(m);
+                OnShapeMouseDragging(WorkingShapes[i], HostPoint(st.msOrgPt), to);
+                // Back to control pixels: the release measures the move in them.
+                fromHost = HostPoint(to);
+            }
+        // With the outlines shown they follow the mouse; without, the host's point counts.
+        st.msMovPt = FDragTrace ? m : fromHost;
+        ShowFeedback();
+        return;
+    }
+    case TActionTools::dtRotating: {
+        if (!w)
+            return;
+        HideFeedback();
+        st.msMovPt = {X, Y};
+        if (OnShapeMouseRotating) {
+            TPoint to = HostPoint(st.msMovPt);
+            OnShapeMouseRotating(w, HostPoint(st.msOrgPt), to);
+        }
+        ShowFeedback();
+        return;
+    }
+    case TActionTools::dtDragWhole: {
+        HideFeedback();
+        TPoint m{X, Y};
+        GetMousePointbyDragMode(st.msOrgPt, m);
+        st.msMovPt = m;
+        ShowFeedback();
+        return;
+    }
+    default: return;
+    }
+}
+
+// ---- Release -------------------------------------------------------------------------------------
+
+bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
+{
+    TInteractionState& st = FInteraction;
+    HideFeedback();
+    const bool moved = st.msOrgPt != st.msMovPt;
+    const bool editing = st.ActionTool == TActionTools::dtResizing ||
+                         st.ActionTool == TActionTools::dtDragging ||
+                         st.ActionTool == TActionTools::dtDraggingTextoutPoint ||
+                         st.ActionTool == TActionTools::dtRotating ||
+                         st.ActionTool == TActionTools::dtSelecting ||
+                         st.ActionTool == TActionTools::dtRotateSelecting ||
+                         st.ActionTool == TActionTools::dtBrowse;
+    if (editing && !moved) {
+        if (ChildWorkingShape) {
+            TMyShape* child = ChildWorkingShape;
+            bool accept = true;
+            if (OnChildShapeSelected)
+                OnChildShapeSelected(child, accept);
+            // A handler that deleted the child leaves it forgotten.
+            if (ChildWorkingShape != child)
+                accept = false;
+            if (accept) {
+                RemoveAllWorkingShapes();
+                AddWorkingShapes(child);
+                st.WorkingShape = child;
+                ChildWorkingShape = child;
+            } else {
+                ChildWorkingShape = nullptr;
+            }
+            st.ActionTool = st.LastAction;
+            Invalidate();
+            return false;
+        }
+        if (TMyShape* small = st.SmallShape) {
+            TMyShape* previous = st.WorkingShape;
+            RemoveAllWorkingShapes();
+            WorkingShapes.push_back(small);
+            st.WorkingShape = small;
+            st.ActionTool = TActionTools::dtSelecting;
+            Invalidate();
+            if (OnShapeSelected)
+                OnShapeSelected(previous, small);
+            if (st.WorkingShape == small && small->OnClick)
+                small->OnClick(small);
+            return false;
+        }
+    }
+    if (moved)
+        ChildWorkingShape = nullptr;
+
+    TMyShape* w = st.WorkingShape;
+    switch (st.ActionTool) {
+    case TActionTools::dtSelecting:
+    case TActionTools::dtRotateSelecting:
+        if (moved)
+            for (TMyShape* s : ShapesInRubberBand(st.msOrgPt, st.msMovPt))
+                AddWorkingShapes(s);
+        Invalidate();
+        return true;
+
+    case TActionTools::dtResizing: {
+        if (w && !w->Locked() && w->ResizeEnable()) {
+            Global_Changed = true;
+            if (FShapeTool != TDrawTool::SpLinkLine)
+                SnapXY(st.msMovPt.X, st.msMovPt.Y);
+            PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
+            const bool connector = w->IsA(TShapeKind::LinkLine);
+            const int32_t h = w->SelectedHotId;
+            const TMyPoint p =
+                connector ? ToMyPt(st.msOrgPt)
+                          : w->GetPointInZoom(w->IsA(TShapeKind::Rectangle) && h > 3 ? h - 4 : h);
+            ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
+            SizeChangeValueforShapes(w, p, ToMyPt(st.msMovPt));
+            if (OnShapeMouseResized) {
+                const TPoint offered = HostPoint(st.msMovPt);
+                TPoint to = offered;
+                OnShapeMouseResized(w, HostPoint(st.msOrgPt), to);
+                if (st.WorkingShape != w)
+                    break; // the host deleted it
+                if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
+                    SizeChangeValueforShapes(w, ToMyPt(st.msMovPt), ToMyPt(st.msOrgPt));
+                    st.msMovPt = HostPoint(to);
+                    SizeChangeValueforShapes(w, ToMyPt(st.msOrgPt), ToMyPt(st.msMovPt));
+                }
+            }
+            ChangeLinkShapes(w);
+            if (OnShapeMouseResizeFinished) {
+                TPoint to = HostPoint(st.msMovPt);
+                OnShapeMouseResizeFinished(w, HostPoint(st.msOrgPt), to);
+            }
+        }
+        break;
+    }
+
+    case TActionTools::dtDragging: {
+        Global_Changed = true;
+        GetMousePointbyDragMode(st.msOrgPt, st.msMovPt);
+        int32_t dx = st.msMovPt.X - st.msOrgPt.X;
+        int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
+        if ((dx != 0 || dy != 0) && w && !w->Locked() && w->DragEnable() && FDragEnable) {
+            if (FSnap || FSnapShape) {
+                const TRect b = SelectionBoxInZoom();
+                TPoint m = st.msMovPt;
+                SnapRect({b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy}, m.X, m.Y);
+                // Snapping must not undo the drag mode's constraint.
+                GetMousePointbyDragMode(st.msOrgPt, m);
+                st.msMovPt = m;
+                dx = m.X - st.msOrgPt.X;
+                dy = m.Y - st.msOrgPt.Y;
+            }
+            const TArrMyShape selection = WorkingShapes;
+            PushtoUndoRedoShapeList(selection, QStringLiteral("ACT_CHANGE"));
+            for (TMyShape* s : selection)
+                DragChangeValueDxDyforShapes(s, dx, dy);
+            for (TMyShape* s : selection)
+                ChangeLinkShapes(s);
+            if (OnShapeMouseDragged) {
+                const TPoint offered = HostPoint(st.msMovPt);
+                TPoint to = offered;
+                OnShapeMouseDragged(w, HostPoint(st.msOrgPt), to);
+                if (to != offered) {
+                    // The live selection: the handler may have deleted shapes.
+                    const TPoint c = HostPoint(to);
+                    const TArrMyShape still = WorkingShapes;
+                    for (TMyShape* s : still)
+                        DragChangeValueDxDyforShapes(s, c.X - st.msMovPt.X, c.Y - st.msMovPt.Y);
+                    for (TMyShape* s : still)
+                        ChangeLinkShapes(s);
+                    st.msMovPt = c;
+                }
+            }
+        }
+        break;
+    }
+
+    case TActionTools::dtDraggingTextoutPoint:
+        if (w) {
+            Global_Changed = true;
+            w->TextOutPoint = {float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)};
+        }
+        break;
+
+    case TActionTools::dtRotating: {
+        if (!w)
+            break;
+        Global_Changed = true;
+        PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
+        const TMyPoint c = RotationCentre();
+        const TMyPoint cz{float(c.X * FZoom), float(c.Y * FZoom)};
+        const double a = w->GetRotatedAngle(ToMyPt(st.msOrgPt), ToMyPt(st.msMovPt), cz, true);
+        RotateChangeValueforShapes(w, c, a);
+        ChangeLinkShapes(w);
+        if (OnShapeMouseRotated) {
+            TPoint to = HostPoint(st.msMovPt);
+            OnShapeMouseRotated(w, HostPoint(st.msOrgPt), to);
+        }
+        break;
+    }
+
+    case TActionTools::dtPolylinePolygonPointRemoving: {
+        if (WorkingShapes.size() != 1)
+            return true;
+        TMyShape* s = WorkingShapes.front();
+        if (!s->IsA(TShapeKind::PolyLine) && !s->IsA(TShapeKind::BLine))
+            return true;
+        int32_t code = -9;
+        const int32_t i = s->InWhichHot(st.msOrgPt);
+        const int32_t n = s->GetPointsCount();
+        if (i >= 0) {
+            const bool polygon = s->IsA(TShapeKind::Polygon);
+            if (polygon ? n <= 4 : n <= 2) {
+                code = -8;
+            } else if (polygon && i == n - 1) {
+                code = -7;
+            } else {
+                PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
+                RemovePoint(i, s->ThePoints);
+                // The closing copy stays on the first point.
+                if (polygon && i == 0)
+                    s->ThePoints.back() = s->ThePoints.front();
+                code = i;
+            }
+        }
+        Invalidate();
+        if (code != -9 && OnNodeDeleted) {
+            TMyShape* ref = s;
+            OnNodeDeleted(ref, code);
+        }
+        return true;
+    }
+
+    case TActionTools::dtPolylinePolygonPointAdding: {
+        // By index over the live selection: a handler may delete shapes.
+        for (size_t k = 0; k < WorkingShapes.size(); ++k) {
+            TMyShape* s = WorkingShapes[k];
+            int32_t j = -1;
+            if (auto* line = ShapeAs<TMyPolyLine>(s))
+                line->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
+            else if (auto* spline = ShapeAs<TMyBLine>(s))
+                spline->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
+            else
+                continue;
+            if (j < 0)
+                continue;
+            PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
+            InsertAPointBeforeId({float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)}, j,
+                                 s->ThePoints);
+            Invalidate();
+            if (OnNodeAdded) {
+                TMyShape* ref = s;
+                OnNodeAdded(ref, j);
+            }
+        }
+        return true;
+    }
+
+    case TActionTools::dtDragWhole: {
+        Global_Changed = true;
+        GetMousePointbyDragMode(st.msOrgPt, st.msMovPt);
+        const int32_t dx = st.msMovPt.X - st.msOrgPt.X;
+        const int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
+        if (dx != 0 || dy != 0) {
+            const TArrMyShape shapes = DragWholeShapes();
+            for (TMyShape* s : shapes)
+                DragChangeValueDxDyforShapes(s, dx, dy);
+            for (TMyShape* s : shapes)
+                ChangeLinkShapes(s);
+            if (OnWholeDragged)
+                OnWholeDragged();
+        }
+        Invalidate();
+        return true;
+    }
+
+    default: return true;
+    }
+    st.ActionTool = st.LastAction;
+    Invalidate();
+    return true;
+}
+
+} // namespace vevav

@@ -1,0 +1,254 @@
+// The frame the three mouse handlers share: the host's notifications, which presses count, the
+// emulated confinement of the mouse while a button is held, and the exclusive-or feedback of the
+// gesture under way. The feedback is drawn by one routine from the gesture's state, so that drawing
+// it a second time removes it exactly; the component remembers whether it is on the surface, so a
+// paint in the middle of a gesture, a tool change or a lost focus never leaves stray pixels.
+#include <cmath>
+
+#include "document/VeVAV.h"
+#include "interaction/PointMath.h"
+#include "paint/PaintPrimitives.h"
+#include "platform/ScopedFlag.h"
+#include "shapes/LineFamily.h"
+#include "shapes/ShapeGlyphs.h"
+
+namespace vevav {
+
+namespace {
+
+bool IsEditingGesture(TActionTools state)
+{
+    return state == TActionTools::dtResizing || state == TActionTools::dtDragging ||
+           state == TActionTools::dtDraggingTextoutPoint || state == TActionTools::dtRotating;
+}
+
+} // namespace
+
+// ---- Feedback ----------------------------------------------------------------------------------
+
+void TVeVAV::DrawFeedback()
+{
+    const TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    const TPoint org = st.msOrgPt;
+    const TPoint mov = st.msMovPt;
+    TCanvas& c = Canvas();
+    switch (st.ActionTool) {
+    case TActionTools::dtDrawing:
+        // A freehand stroke is drawn for good as the mouse goes, not as feedback.
+        if (!w || w->IsA(TShapeKind::FreeLine))
+            return;
+        SetDragResizeRotateShapeMode(c);
+        w->Drawing(c, org, mov);
+        return;
+    case TActionTools::dtSelecting:
+    case TActionTools::dtRotateSelecting: {
+        if (!st.bMouseDown)
+            return;
+        SetSelectShapeMode();
+        // Rectangle leaves out the right and bottom edge: the band covers both corners.
+        c.Rectangle(std::min(org.X, mov.X), std::min(org.Y, mov.Y), std::max(org.X, mov.X) + 1,
+                    std::max(org.Y, mov.Y) + 1);
+        return;
+    }
+    case TActionTools::dtResizing:
+        if (!w)
+            return;
+        SetDragResizeRotateShapeMode(c);
+        w->Sizing(c, org, mov);
+        return;
+    case TActionTools::dtDragging:
+        if (!FDragTrace)
+            return;
+        SetDragResizeRotateShapeMode(c);
+        for (TMyShape* s : WorkingShapes)
+            DraggingforShapes(c, s, org, mov);
+        return;
+    case TActionTools::dtDraggingTextoutPoint: {
+        if (!w)
+            return;
+        c.Pen().SetColor(clWhite);
+        c.Pen().SetStyle(TPenStyle::psSolid);
+        c.Pen().SetWidth(1);
+        c.Pen().SetMode(TPenMode::pmXor);
+        const double z = FZoom;
+        const TMyPoint at{float(mov.X + (w->TextOutPoint.X * z - org.X)),
+                          float(mov.Y + (w->TextOutPoint.Y * z - org.Y))};
+        DrawDiamond(*w, c, at, TColor(0x008000));
+        return;
+    }
+    case TActionTools::dtRotating: {
+        if (!w)
+            return;
+        SetDragResizeRotateShapeMode(c);
+        const TMyPoint centre = RotationCentre();
+        const TMyPoint cz{float(centre.X * FZoom), float(centre.Y * FZoom)};
+        const double a = w->GetRotatedAngle(ToMyPt(org), ToMyPt(mov), cz, true);
+        RotatingforShapes(c, w, cz, a);
+        return;
+    }
+    case TActionTools::dtDragWhole: {
+        if (!st.bMouseDown)
+            return;
+        SetDragResizeRotateShapeMode(c);
+        for (TMyShape* s : DragWholeShapes())
+            DraggingforShapes(c, s, org, mov);
+        return;
+    }
+    default: return;
+    }
+}
+
+void TVeVAV::ShowFeedback()
+{
+    if (FInteraction.FeedbackShown)
+        return;
+    DrawFeedback();
+    FInteraction.FeedbackShown = true;
+}
+
+void TVeVAV::HideFeedback()
+{
+    if (!FInteraction.FeedbackShown)
+        return;
+    DrawFeedback();
+    FInteraction.FeedbackShown = false;
+}
+
+void TVeVAV::RestoreFeedbackAfterPaint()
+{
+    const TInteractionState& st = FInteraction;
+    if (st.FeedbackShown)
+        DrawFeedback();
+    // The stroke of a freehand line being drawn is part of the picture until it is added.
+    TMyShape* w = st.WorkingShape;
+    if (st.ActionTool == TActionTools::dtDrawing && w && w == st.DrawingShape.get() &&
+        w->IsA(TShapeKind::FreeLine)) {
+        TCanvas& c = Canvas();
+        for (int32_t i = 1; i < w->GetPointsCount(); ++i)
+            w->Drawing(c, RoundPt(w->GetPointInZoom(i - 1)), RoundPt(w->GetPointInZoom(i)));
+    }
+}
+
+void TVeVAV::SetSelectShapeMode()
+{
+    TCanvas& c = Canvas();
+    c.Pen().SetWidth(1);
+    c.Pen().SetStyle(TPenStyle::psDot);
+    c.Pen().SetColor(TColor((uint64_t(FPen.Color()) + 0xFFFFFF) / 2));
+    c.Pen().SetMode(TPenMode::pmXor);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+}
+
+void TVeVAV::AbandonGesture(bool KeepDrawing)
+{
+    HideFeedback();
+    TInteractionState& st = FInteraction;
+    if (st.bMouseDown) {
+        st.bMouseDown = false;
+        ReleaseCursorClipArea();
+        if (IsEditingGesture(st.ActionTool))
+            st.ActionTool = st.LastAction;
+    }
+    if (!KeepDrawing)
+        st.AbandonDrawing();
+}
+
+// ---- Handlers ----------------------------------------------------------------------------------
+
+void TVeVAV::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    TInteractionState& st = FInteraction;
+    const TActionTools state = st.ActionTool;
+    if (state == TActionTools::dtClose || Button != TMouseButton::mbLeft)
+        return;
+    // The second press of a double click counts only while drawing (it finishes polylines).
+    if (state != TActionTools::dtDrawing && (Shift & ssDouble))
+        return;
+    HideFeedback();
+    st.msOrgPt = st.msMovPt = {X, Y};
+    st.bMouseDown = true;
+    ChildWorkingShape = nullptr;
+    st.SmallShape = nullptr;
+    switch (state) {
+    case TActionTools::dtDrawing: DrawingPress(Shift, X, Y); break;
+    case TActionTools::dtSelecting:
+    case TActionTools::dtRotateSelecting:
+    case TActionTools::dtBrowse: SelectingPress(Shift, X, Y); break;
+    default: break;
+    }
+}
+
+void TVeVAV::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
+{
+    // While a button is held the mouse stays in its area (see SetCursorClipArea).
+    ClampToClipArea(X, Y);
+    TGraphicControl::MouseMove(Shift, X, Y);
+    const TActionTools state = FInteraction.ActionTool;
+    if (state == TActionTools::dtClose)
+        return;
+    int32_t lx = X, ly = Y;
+    if (state == TActionTools::dtDrawing) {
+        DrawingHover(Shift, X, Y);
+        if (FShapeTool != TDrawTool::SpLinkLine)
+            SnapXY(lx, ly);
+    } else if (state == TActionTools::dtSelecting || state == TActionTools::dtRotateSelecting ||
+               state == TActionTools::dtBrowse) {
+        SelectingHover(Shift, X, Y);
+    }
+    UpdateLabelXY(lx, ly);
+    if (!FInteraction.bMouseDown)
+        return;
+    ConfineCursor();
+    ClampToClipArea(X, Y);
+    if (FInteraction.ActionTool == TActionTools::dtDrawing)
+        DrawingDrag(Shift, X, Y);
+    else
+        EditingDrag(Shift, X, Y);
+}
+
+void TVeVAV::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
+{
+    ClampToClipArea(X, Y);
+    TInteractionState& st = FInteraction;
+    // Only the left button's release ends the gesture its press began.
+    if (st.bMouseDown && Button == TMouseButton::mbLeft) {
+        TScopedFlag releasing(FInRelease);
+        if (st.ActionTool == TActionTools::dtDrawing)
+            DrawingRelease(Button, Shift, X, Y);
+        else
+            EditingRelease(Button, Shift, X, Y);
+        st.bMouseDown = false;
+        ReleaseCursorClipArea();
+    }
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TVeVAV::DblClick()
+{
+    TGraphicControl::DblClick();
+}
+
+void TVeVAV::MouseEnter()
+{
+    TGraphicControl::MouseEnter();
+}
+
+void TVeVAV::MouseLeave()
+{
+    TGraphicControl::MouseLeave();
+    // Over no shape any more.
+    if (FInteraction.mAShape && !FInteraction.bMouseDown)
+        ShowHintEnterLeaveShape(nullptr, false, {});
+}
+
+void TVeVAV::Deactivate()
+{
+    // A modal dialog opened by a release takes the focus while the release is still running.
+    if (FInRelease)
+        return;
+    AbandonGesture(true);
+}
+
+} // namespace vevav
