@@ -482,8 +482,8 @@ TEST_F(ConnectorEditingTest, AMergeThatCannotAddKeepsTheLines)
 
 TEST_F(ConnectorEditingTest, ClosePolygonNeedsAPolygonBeingDrawn)
 {
-    // Without a polygon being drawn nothing is pressed or released. (Closing a polygon drawn
-    // with the mouse goes through the control's mouse handlers.)
+    // Without a polygon being drawn nothing is pressed or released (closing one being drawn is
+    // tested with the mouse).
     AddRect(10, 10);
     Doc->ClosePolygon();
     EXPECT_EQ(Doc->GetShapesCount(), 1);

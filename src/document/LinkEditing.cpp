@@ -194,9 +194,11 @@ void TVeVAV::ClosePolygon()
         return;
     const QPoint mouse = mapFromGlobal(QCursor::pos());
     const TPoint first = polygon->GetPointInZoomWithMode(0);
-    // Through the control's own handlers, as a person would: the polygon's finishing rule
-    // closes it.
+    // Through the control's own handlers, as a person would: a press where the mouse is, the
+    // held button brought to the first point (the handlers follow the mouse by its moves), and
+    // the release there; the polygon's finishing rule closes it.
     MouseDown(TMouseButton::mbLeft, 0, mouse.x(), mouse.y());
+    MouseMove(ssLeft, first.X, first.Y);
     MouseUp(TMouseButton::mbLeft, 0, first.X, first.Y);
 }
 
