@@ -189,8 +189,9 @@ bool TVeVAV::InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId,
     }
     // Over no link point: the highlight goes.
     THotLink& memory = FInteraction.HotLink;
-    if (memory.Shape && memory.Id >= 0)
-        memory.Shape->DrawHotLinkSquare(Canvas(), memory.Shape->GetLinkPointInZoom(memory.Id));
+    // Drawn where the shapes draw it (nowhere while the component mutes their canvas).
+    if (TCanvas* canvas = ControlCanvas(); canvas && memory.Shape && memory.Id >= 0)
+        memory.Shape->DrawHotLinkSquare(*canvas, memory.Shape->GetLinkPointInZoom(memory.Id));
     memory = {};
     return false;
 }
