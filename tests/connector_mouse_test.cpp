@@ -44,6 +44,36 @@ TEST_F(ConnectorMouseTest, AConnectorDrawnBetweenTwoLinkPointsIsAttachedAndRoute
     Doc->DragChangeValueDxDyforShapes(b, 0, 40);
     Doc->ChangeLinkShapes(b);
     EXPECT_EQ(line->ThePoints.back(), (TMyPoint{250, 260}));
+
+    // Drawn with two clicks, from b's bottom to a's bottom.
+    Doc->DeSelectedAllShapesByCode();
+    Doc->SetShapeTool(TDrawTool::SpLinkLine);
+    Click(270, 280);
+    EXPECT_EQ(Doc->GetShapesCount(), 3) << "a click on a link point is no connector yet";
+    Click(70, 140);
+    ASSERT_EQ(Doc->GetShapesCount(), 4);
+    auto* second = ShapeAs<TMyLinkLine>(Last());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->StartSpNo(), b->ShapeNo);
+    EXPECT_EQ(second->StartSpPtId(), 3);
+    EXPECT_EQ(second->EndSpNo(), a->ShapeNo);
+    EXPECT_EQ(second->EndSpPtId(), 3);
+    EXPECT_EQ(b->LinkShapesNo.size(), 2u);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+}
+
+TEST_F(ConnectorMouseTest, AConnectorGivenUpWhileDrawnLeavesNoNumberBehind)
+{
+    TMyShape* a = AddBox(50, 100);
+    Doc->DeSelectedAllShapesByCode();
+    Doc->SetShapeTool(TDrawTool::SpLinkLine);
+    Click(90, 120);
+    MoveTo(200, 200);
+    EXPECT_TRUE(a->LinkShapesNo.empty());
+    Doc->SetShapeTool(TDrawTool::SpSelecting);
+    EXPECT_EQ(Doc->GetShapesCount(), 1);
+    EXPECT_TRUE(a->LinkShapesNo.empty());
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
 }
 
 TEST_F(ConnectorMouseTest, AConnectorDrawnOntoAnotherSplitsIt)

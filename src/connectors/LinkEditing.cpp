@@ -93,12 +93,9 @@ void TMyLinkLine::Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& 
 
 bool TMyLinkLine::IsDrawingFinished(TMouseButton, const TPoint&)
 {
-    // More than one point, and not all in one place: the preview at the press routes the
-    // connector from its start to the same spot, which is no connector yet.
-    for (const TMyPoint& p : ThePoints)
-        if (!(p == ThePoints.front()))
-            return true;
-    return false;
+    // More than one point, and its end away from its start: the preview at the press routes
+    // the connector from its start back to the same spot, which is no connector yet.
+    return GetPointsCount() > 1 && !(ThePoints.front() == ThePoints.back());
 }
 
 void TMyLinkLine::Drawed(const TPoint& FromP, TPoint& Top)
@@ -107,6 +104,10 @@ void TMyLinkLine::Drawed(const TPoint& FromP, TPoint& Top)
     if (!FOwner)
         return;
     FOwner->GetMainShape(this, TLinkLineEndPoint::llEnd, PtToMyPt(Top));
+    // Now in the document: the start shape lists it too (its start was attached while it was
+    // being drawn, outside the document).
+    if (TMyShape* start = GetStartShape(); start && IsInDocument())
+        AddLinklineShape(*start, ShapeNo);
     const int32_t last = GetPointsCount() - 1;
     if (last < 0)
         return;

@@ -77,7 +77,7 @@ public:
     TCursor GetMouseCursor(int32_t X, int32_t Y) override;
     // The preview while drawn: routed from the start to the mouse (straight in the free style).
     void Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top) override;
-    // Finished once it has points in more than one place.
+    // Finished once it has more than one point and its end is away from its start.
     bool IsDrawingFinished(TMouseButton Button, const TPoint& msMovPt) override;
     // Attaches the end under Top, puts both ends on their link points, and splits a connector the
     // free end was dropped on.

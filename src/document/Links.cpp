@@ -214,10 +214,10 @@ void TVeVAV::GetMainShape(TMyLinkLine* ALinkLine, TLinkLineEndPoint AEnd, const 
         ALinkLine->SetEndSpNo(no);
         ALinkLine->SetEndSpPtId(id);
     }
-    // The shapes list the connector by its number: in the document, or the number it takes when
-    // it is added (a connector being drawn).
+    // Only a connector of the document is listed by its shapes: one being drawn registers its
+    // ends when it is added (its Drawed), so a drawing given up leaves no number behind.
     const int32_t lineNo = ALinkLine->ShapeNo;
-    if (GetShapeByNo(lineNo) != ALinkLine && lineNo != GetShapesCount())
+    if (GetShapeByNo(lineNo) != ALinkLine)
         return;
     const int32_t otherNo = start ? ALinkLine->EndSpNo() : ALinkLine->StartSpNo();
     if (oldNo != no) {
