@@ -97,6 +97,25 @@ TEST_F(ConnectorMouseTest, AConnectorDrawnOntoAnotherSplitsIt)
     EXPECT_EQ(Doc->CheckIntegrity(), QString());
 }
 
+TEST_F(ConnectorMouseTest, DraggingASegmentHandleWithTheMouse)
+{
+    TMyShape* a = AddBox(50, 100);
+    TMyShape* b = AddBox(250, 200);
+    auto* line = ShapeAs<TMyLinkLine>(Doc->GetShapeByID(Doc->CreateLink({}, a, 2, b, 0)));
+    ASSERT_NE(line, nullptr);
+    line->MergePoints();
+    ASSERT_EQ(line->ThePoints, (TArrMyPoint{{90, 120}, {225, 120}, {225, 220}, {250, 220}}));
+    Doc->SelectShapeByCode(line->ShapeId, true);
+    // The middle of the vertical segment, dragged 30 pixels to the left.
+    Drag(225, 170, 195, 170);
+    EXPECT_EQ(line->ThePoints, (TArrMyPoint{{90, 120}, {195, 120}, {195, 220}, {250, 220}}));
+    EXPECT_EQ(line->StartSpNo(), a->ShapeNo);
+    EXPECT_EQ(line->EndSpNo(), b->ShapeNo);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+    Doc->PopFromUndoRedoShapeList();
+    EXPECT_EQ(line->ThePoints, (TArrMyPoint{{90, 120}, {225, 120}, {225, 220}, {250, 220}}));
+}
+
 TEST_F(ConnectorMouseTest, ClosePolygonClosesThePolygonBeingDrawn)
 {
     Doc->SetShapeTool(TDrawTool::SpPolygon);
