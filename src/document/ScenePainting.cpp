@@ -262,6 +262,8 @@ TMyShapeNo TVeVAV::ShapesMeeting(const TMyRect& AArea) const
 void TVeVAV::DrawAllShape(TCanvas& MyCanvas, const TRect& ARect)
 {
     WillDrawShapesNo = ShapesForArea(ARect);
+    // Connectors hop over the connectors painted with them on this canvas.
+    TLinkPaintingScope crossings(*this, MyCanvas, WillDrawShapesNo);
     // The canvas moves over the area instead of the shapes moving: no stored point changes.
     // A shape that throws while painting leaves the canvas where it was.
     const TPoint oldOrigin = MyCanvas.Origin();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "connectors/LinkCrossings.h"
 #include "document/DocumentTypes.h"
 #include "document/GridObject.h"
 #include "document/LayerList.h"
@@ -38,6 +39,7 @@ namespace vevav {
 
 class TMyLine;
 class TMyLinkLine;
+class TMyLineLinkLine;
 
 class TVeVAV : public TGraphicControl, public TShapeHost {
     // Declared first so that the public references below bind to constructed objects.
@@ -249,17 +251,54 @@ public:
     // The link point under Apoint (control pixels), highlighted; false (both -1) when none.
     bool InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId, const TMyPoint& Apoint);
     // Attaches the connector's end to the link point under Apoint (control pixels), or detaches it.
-    void GetMainShape(TMyLinkLine* ALinkLine, TLinkLineEndPoint AEnd, const TMyPoint& Apoint);
+    void GetMainShape(TMyLinkLine* ALinkLine, TLinkLineEndPoint AEnd,
+                      const TMyPoint& Apoint) override;
     // Forgets the link highlight without drawing.
     void ClearAllLinkHot();
     // The end point of a plain line or polyline under Apoint (control pixels), highlighted.
     bool InWhichShapeWhichPointNo(int32_t& AShapeId, int32_t& AShapePointNo, const TMyPoint& Apoint);
     // Records in the line the line end under Apoint as its start (startFlag) or end merge partner.
-    void GetMergeShape(TMyLine* ALine, bool startFlag, const TMyPoint& Apoint);
+    void GetMergeShape(TMyLine* ALine, bool startFlag, const TMyPoint& Apoint) override;
     // The segment of a connector (other than ExcludedShape) under Apoint (document pixels), which
     // is snapped onto it; -1 and ALinkLine nullptr when none.
     int32_t IsBreakLineByAPoint(TMyPoint& Apoint, TMyLinkLine*& ALinkLine,
-                                const TMyShape* ExcludedShape);
+                                const TMyShape* ExcludedShape) override;
+    // Splits connector S at segment k where the new connector W ends (screen point p): S keeps its
+    // start, a new connector takes its end, and all three meet at a new split point. Recorded as
+    // the steps of the change and the three additions; false for a negative segment.
+    bool BreakLine(TMyLinkLine* W, const TMyPoint& p, TMyLinkLine* S, int32_t k) override;
+    // Splits connector S at segment k at document point p, where the split point L was placed.
+    bool BreakLineByAPoint(const TMyPoint& p, TMyLinkLine* S, int32_t k,
+                           TMyLineLinkLine* L) override;
+    // Closes the polygon being drawn: a press at the mouse and a release on its first point.
+    void ClosePolygon();
+    // Replaces a just-drawn plain line and the two lines whose ends it joins (its merge fields)
+    // by one polyline; the polyline's ShapeId, or -1 (nothing deleted).
+    int32_t CreateAndDelete(TMyShape* AShape);
+    bool IsOnlySelectedShape(const TMyShape* AShape) const override
+    {
+        return WorkingShapes.size() == 1 && WorkingShapes.front() == AShape;
+    }
+    TMyShape* ShapeWithId(int32_t AShapeId) const override { return GetShapeByID(AShapeId); }
+    void RouteLinkLine(TCanvas* ACanvas, TMyLinkLine& ALine, const TMyShape* StartShape,
+                       const TMyPoint& StartPoint, const TMyShape* EndShape,
+                       const TMyPoint& EndPoint, Tdirections GuideDirection) override
+    {
+        GetPath(ACanvas, ALine, StartShape, StartPoint, EndShape, EndPoint, GuideDirection);
+    }
+    const TLinkCrossings* LinkCrossingsOn(const TCanvas& ACanvas) const override;
+    // While alive, connectors painted on the canvas hop over the connectors among the shapes
+    // given (and their children): the scene painting opens one around its shapes.
+    class TLinkPaintingScope {
+    public:
+        TLinkPaintingScope(TVeVAV& ADoc, const TCanvas& ACanvas, const TMyShapeNo& AShapes);
+        ~TLinkPaintingScope();
+        TLinkPaintingScope(const TLinkPaintingScope&) = delete;
+        TLinkPaintingScope& operator=(const TLinkPaintingScope&) = delete;
+
+    private:
+        TVeVAV& FDoc;
+    };
 
     // ---- Mouse -------------------------------------------------------------------------------
     // Events of drawing and editing with the mouse (control pixels, or host points where named).
@@ -449,7 +488,7 @@ public:
     void SetColorOfBackGround(TColor Value);
     TColor ColorOfHot() const { return FColorOfHot; }
     void SetColorOfHot(TColor Value);
-    bool CrossLine() const { return FCrossLine; }
+    bool CrossLine() const override { return FCrossLine; }
     void SetCrossLine(bool Value) { FCrossLine = Value; }
     bool DisableTextInput() const { return FDisableTextInput; }
     void SetDisableTextInput(bool Value) { FDisableTextInput = Value; }
@@ -475,13 +514,13 @@ public:
     void SetLabelValue(QLabel* Value);
     QLabel* LabelXY() const { return FLabelXY; }
     void SetLabelXY(QLabel* Value);
-    bool LinklineAroundShape() const { return FLinklineAroundShape; }
+    bool LinklineAroundShape() const override { return FLinklineAroundShape; }
     void SetLinklineAroundShape(bool Value) { FLinklineAroundShape = Value; }
     TLinkLineDrawStyle LinkLineDrawStyle() const override { return FLinkLineDrawStyle; }
     void SetLinkLineDrawStyle(TLinkLineDrawStyle Value) { FLinkLineDrawStyle = Value; }
     bool LockBound() const { return FLockBound; }
     void SetLockBound(bool Value) { FLockBound = Value; }
-    bool MergeLineShape() const { return FMergeLineShape; }
+    bool MergeLineShape() const override { return FMergeLineShape; }
     void SetMergeLineShape(bool Value) { FMergeLineShape = Value; }
     bool MouseEffect() const { return FMouseEffect; }
     void SetMouseEffect(bool Value) { FMouseEffect = Value; }
@@ -543,7 +582,7 @@ public:
     void SetRotateEnable(bool Value) { FRotateEnable = Value; }
     int32_t RotateConstraintDegree() const override { return FRotateConstraintDegree; }
     void SetRotateConstraintDegree(int32_t Value);
-    TDrawTool ShapeTool() const { return FShapeTool; }
+    TDrawTool ShapeTool() const override { return FShapeTool; }
     void SetShapeTool(TDrawTool Value);
     bool ShowHotLink() const override { return FShowHotLink; }
     void SetShowHotLink(bool Value) { FShowHotLink = Value; }
@@ -632,6 +671,24 @@ private:
     int32_t AddShapeByCodeImpl(TVeVAV* AOwner, TDrawTool ShapeStyle, const QString& TheName,
                                const TArrMyPoint& ThePoints, double TheAngle,
                                const QString& OnlyForText, bool Repaint);
+
+    // ---- connectors ----
+    // Replaces the connector's points by a route from StartPoint to EndPoint (screen pixels): the
+    // orthogonal router's, or the straight line in the free style. With a canvas the previous
+    // route is erased and the new one drawn there in the preview pen.
+    void GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* StartShape,
+                 const TMyPoint& StartPoint, const TMyShape* EndShape, const TMyPoint& EndPoint,
+                 Tdirections GuideDirection);
+    // Re-routes one connector attached to AShape: wholly in automatic mode, else only the part
+    // next to AShape.
+    void FollowLinkedShape(TMyShape* AShape, TMyLinkLine* ALine);
+    // The crossings of each scene painting under way, by canvas (paintings may nest: a preview
+    // painted while the screen is painted).
+    struct TLinkPainting {
+        const TCanvas* Canvas;
+        std::unique_ptr<TLinkCrossings> Crossings;
+    };
+    std::vector<TLinkPainting> FLinkPaintings;
 
     // ---- mouse ----
     // Draws the feedback of the current gesture once in exclusive-or mode; a second call with the

@@ -1,5 +1,7 @@
 #include "history/SavedShape.h"
 
+#include "connectors/LinkShapes.h"
+
 namespace vevav {
 
 TShapeSettings TShapeSettings::Of(const TMyShape& AShape)
@@ -16,6 +18,17 @@ TShapeSettings TShapeSettings::Of(const TMyShape& AShape)
     s.LogHeight = AShape.LogHeight();
     s.PenStyleJoinType = AShape.PenStyleJoinType();
     s.PenStyleEndCapType = AShape.PenStyleEndCapType();
+    if (const auto* line = ShapeAs<TMyLinkLine>(&AShape)) {
+        s.IsLinkLine = true;
+        if (const TMyShape* start = line->GetStartShape()) {
+            s.StartId = start->ShapeId;
+            s.StartPtId = line->StartSpPtId();
+        }
+        if (const TMyShape* end = line->GetEndShape()) {
+            s.EndId = end->ShapeId;
+            s.EndPtId = line->EndSpPtId();
+        }
+    }
     return s;
 }
 
@@ -32,6 +45,8 @@ void TShapeSettings::ApplyTo(TMyShape& AShape) const
     AShape.SetLogHeight(LogHeight);
     AShape.SetPenStyleJoinType(PenStyleJoinType);
     AShape.SetPenStyleEndCapType(PenStyleEndCapType);
+    if (auto* line = ShapeAs<TMyLinkLine>(&AShape); line && IsLinkLine)
+        line->RestoreEnds(StartId, StartPtId, EndId, EndPtId);
 }
 
 } // namespace vevav

@@ -23,6 +23,10 @@ struct TShapeSettings {
     int32_t LogHeight = 10;
     TPenStyleJoinType PenStyleJoinType = TPenStyleJoinType::psjtROUND;
     TPenStyleEndCapType PenStyleEndCapType = TPenStyleEndCapType::psectROUND;
+    // A connector's ends, by the identifiers of the shapes they were attached to (-1 for free),
+    // so that undoing a change gives the attachments back whatever the numbers are by then.
+    bool IsLinkLine = false;
+    int32_t StartId = -1, StartPtId = -1, EndId = -1, EndPtId = -1;
 
     static TShapeSettings Of(const TMyShape& AShape);
     void ApplyTo(TMyShape& AShape) const;

@@ -334,6 +334,13 @@ void TMyPolygon::SizeChangeValue(const TMyPoint& FromP, const TMyPoint& Top)
 
 // ---- Creation -------------------------------------------------------------------------------------
 
+void TMyLine::Drawed(const TPoint& FromP, TPoint& Top)
+{
+    TMyShape::Drawed(FromP, Top);
+    if (IsExactly(TShapeKind::Line) && FOwner && FOwner->MergeLineShape())
+        FOwner->GetMergeShape(this, false, PtToMyPt(Top));
+}
+
 bool TMyLine::IsDrawingFinished(TMouseButton, const TPoint&)
 {
     return GetPointsCount() == 2;

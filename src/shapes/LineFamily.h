@@ -29,6 +29,9 @@ public:
     void DrawHot(TCanvas& MyCanvas) override;
     // Finished with two points.
     bool IsDrawingFinished(TMouseButton Button, const TPoint& msMovPt) override;
+    // The base step; then a plain line records the line end under Top as its end merge partner
+    // while the owner merges lines.
+    void Drawed(const TPoint& FromP, TPoint& Top) override;
     // Moves point SelectedHotId by Top - FromP (screen pixels); a measuring line also takes its new
     // angle and length text.
     void SizeChangeValue(const TMyPoint& FromP, const TMyPoint& Top) override;

@@ -73,8 +73,8 @@ int32_t TMyShape::MoveHotLink(int32_t Hit, TMyPoint (TMyShape::*Target)(int32_t)
     if (!FOwner)
         return Hit;
     THotLink& memory = FOwner->HotLink();
-    // Only the index is compared: the same index on another shape keeps the old square.
-    if (Hit >= 0 && memory.Id == Hit)
+    // The highlight is already there.
+    if (Hit >= 0 && memory.Shape == this && memory.Id == Hit)
         return Hit;
     TCanvas* canvas = FOwner->ControlCanvas();
     // The square is drawn with a not-exclusive-or pen: drawing it again removes it.

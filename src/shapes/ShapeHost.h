@@ -15,6 +15,10 @@ namespace vevav {
 
 class TCanvas;
 class TMyShape;
+class TMyLine;
+class TMyLinkLine;
+class TMyLineLinkLine;
+class TLinkCrossings;
 struct TMyPoint;
 
 // The one link point (or end point) highlighted under the mouse, shared by all shapes of a
@@ -82,6 +86,44 @@ public:
     virtual void FlipVert(TMyShape* AShape) = 0;
     // Asks for a repaint.
     virtual void Invalidate() = 0;
+
+    // ---- Connectors --------------------------------------------------------------------------
+    // What connectors ask of their component. The defaults are those of a shape without one: no
+    // other shapes, nothing to attach to, nothing routed.
+    virtual TMyShape* ShapeWithId(int32_t) const { return nullptr; }
+    virtual TDrawTool ShapeTool() const { return TDrawTool::SpSelecting; }
+    virtual bool CrossLine() const { return false; }
+    virtual bool LinklineAroundShape() const { return true; }
+    // Replaces the connector's points by the route between the two points (screen pixels); with a
+    // canvas, the previous route is erased and the new one drawn there as the live preview.
+    virtual void RouteLinkLine(TCanvas* /*ACanvas*/, TMyLinkLine& /*ALine*/,
+                               const TMyShape* /*StartShape*/, const TMyPoint& /*StartPoint*/,
+                               const TMyShape* /*EndShape*/, const TMyPoint& /*EndPoint*/,
+                               Tdirections /*GuideDirection*/)
+    {
+    }
+    // Attaches the connector's end to the link point under Apoint (screen), or detaches it.
+    virtual void GetMainShape(TMyLinkLine*, TLinkLineEndPoint, const TMyPoint&) {}
+    // The segment of a connector under Apoint (document pixels; snapped onto it), -1 for none.
+    virtual int32_t IsBreakLineByAPoint(TMyPoint&, TMyLinkLine*& ALinkLine, const TMyShape*)
+    {
+        ALinkLine = nullptr;
+        return -1;
+    }
+    virtual bool BreakLine(TMyLinkLine*, const TMyPoint&, TMyLinkLine*, int32_t) { return false; }
+    virtual bool BreakLineByAPoint(const TMyPoint&, TMyLinkLine*, int32_t, TMyLineLinkLine*)
+    {
+        return false;
+    }
+    // True when AShape is the one selected shape.
+    virtual bool IsOnlySelectedShape(const TMyShape*) const { return false; }
+    // Line merging: whether it is on, and the query that records a line end under Apoint (screen)
+    // as a line's start (startFlag) or end merge partner.
+    virtual bool MergeLineShape() const { return false; }
+    virtual void GetMergeShape(TMyLine*, bool, const TMyPoint&) {}
+    // The crossings of the connectors being painted on ACanvas, or nullptr when no painting of
+    // the whole scene is under way there (a connector painted alone crosses only itself).
+    virtual const TLinkCrossings* LinkCrossingsOn(const TCanvas&) const { return nullptr; }
 };
 
 } // namespace vevav

@@ -23,5 +23,8 @@ enum class TArcStyle : uint8_t { asArc, asChord, asSector };
 // lldsHV: orthogonal, routed around shapes; lldsFree: straight.
 enum class TLinkLineDrawStyle : uint8_t { lldsHV, lldsFree };
 enum class TLinkLineEndPoint : uint8_t { llStart, llEnd };
+// Directions of a connector's legs on the screen (Y grows downwards, so dbottom is +Y); dNone
+// states no preference.
+enum class Tdirections : uint8_t { dLeft, dbottom, dRight, dTop, dNone };
 
 } // namespace vevav
