@@ -116,6 +116,40 @@ TEST_F(ConnectorMouseTest, DraggingASegmentHandleWithTheMouse)
     EXPECT_EQ(line->ThePoints, (TArrMyPoint{{90, 120}, {225, 120}, {225, 220}, {250, 220}}));
 }
 
+TEST_F(ConnectorMouseTest, ALineDrawnFromOneLinesEndToAnothersJoinsThem)
+{
+    // From the last point of polyline A to the first point of polyline B: one polyline with A's
+    // points followed by B's, as three undo steps (the polyline added, A and B deleted).
+    Doc->SetMergeLineShape(true);
+    Doc->SetSnap(false);
+    TMyShape* a = Doc->CreateAddShapeByName(QStringLiteral("TMyPolyLine"));
+    a->ThePoints = {{50, 50}, {100, 60}, {150, 50}};
+    TMyShape* b = Doc->CreateAddShapeByName(QStringLiteral("TMyPolyLine"));
+    b->ThePoints = {{250, 50}, {300, 80}, {350, 50}};
+    Doc->DeSelectedAllShapesByCode();
+    Doc->SetShapeTool(TDrawTool::SpLine);
+    Click(150, 50);
+    Click(250, 50);
+    ASSERT_EQ(Doc->GetShapesCount(), 1);
+    EXPECT_EQ(Last()->ClassName(), QStringLiteral("TMyPolyLine"));
+    EXPECT_EQ(Last()->ThePoints,
+              (TArrMyPoint{{50, 50}, {100, 60}, {150, 50}, {250, 50}, {300, 80}, {350, 50}}));
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+    for (int k = 0; k < 3; ++k)
+        Doc->PopFromUndoRedoShapeList();
+    ASSERT_EQ(Doc->GetShapesCount(), 2);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+
+    // Without the setting the line is a line of its own, one "ACT_ADD".
+    Doc->SetMergeLineShape(false);
+    Doc->SetShapeTool(TDrawTool::SpLine);
+    Click(150, 50);
+    Click(250, 50);
+    ASSERT_EQ(Doc->GetShapesCount(), 3);
+    EXPECT_EQ(Last()->ClassName(), QStringLiteral("TMyLine"));
+    EXPECT_EQ(Doc->UndoRedoShapes.back().SavedAction, QStringLiteral("ACT_ADD"));
+}
+
 TEST_F(ConnectorMouseTest, ClosePolygonClosesThePolygonBeingDrawn)
 {
     Doc->SetShapeTool(TDrawTool::SpPolygon);

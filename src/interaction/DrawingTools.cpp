@@ -211,10 +211,16 @@ void TVeVAV::DrawingRelease(TMouseButton Button, TShiftState Shift, int32_t, int
     }
     // A host that deleted the new shape from its handler leaves nothing to record.
     const bool kept = st.WorkingShape == w;
-    // Joining two lines by a third one (both ends on different lines) replaces all three by one
-    // polyline once the connectors' line merge exists; until then the line is added like any
-    // other shape.
-    if (kept)
+    // A plain line joining the ends of two different lines replaces all three by one polyline
+    // (its own undo steps); when that cannot be done the line stays as drawn.
+    bool merged = false;
+    if (kept && w->IsExactly(TShapeKind::Line)) {
+        const auto* line = static_cast<const TMyLine*>(w);
+        if (line->startMergeShapeId >= 0 && line->endMergeShapeId >= 0 &&
+            line->startMergeShapeId != line->endMergeShapeId)
+            merged = CreateAndDelete(w) >= 0;
+    }
+    if (kept && !merged)
         PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_ADD"));
     st.WorkingShape = nullptr;
     if (FReturnToSelecting) {
