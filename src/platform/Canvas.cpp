@@ -67,23 +67,18 @@ QPolygon ToQPolygon(const TArrPoint& points)
 // reaches far beyond any device anyway).
 constexpr int64_t MaxSteppedLine = int64_t(1) << 14;
 
-// The pixels of the line from a towards b, b itself left out (none when they are the same), by
-// the usual integer stepping along the longer axis; empty for a line of more than MaxSteppedLine
-// steps.
-std::vector<QPoint> HalfOpenLinePixels(TPoint a, TPoint b)
+// Calls plot(x, y) for the pixels of the line from a towards b, b itself left out (none when they
+// are the same), by the usual integer stepping along the longer axis; answers the steps taken.
+template <class Plot> int64_t StepHalfOpenLine(TPoint a, TPoint b, Plot&& plot)
 {
-    std::vector<QPoint> pixels;
     int64_t x0 = a.X, y0 = a.Y;
     const int64_t x1 = b.X, y1 = b.Y;
     const int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     const int64_t steps = std::max(dx, -dy);
-    if (steps == 0 || steps > MaxSteppedLine)
-        return pixels;
-    pixels.reserve(size_t(steps));
     int64_t err = dx + dy;
     for (int64_t k = 0; k < steps; ++k) {
-        pixels.emplace_back(int(x0), int(y0));
+        plot(x0, y0);
         const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -94,6 +89,19 @@ std::vector<QPoint> HalfOpenLinePixels(TPoint a, TPoint b)
             y0 += sy;
         }
     }
+    return steps;
+}
+
+// The pixels StepHalfOpenLine visits; empty for a line of more than MaxSteppedLine steps.
+std::vector<QPoint> HalfOpenLinePixels(TPoint a, TPoint b)
+{
+    std::vector<QPoint> pixels;
+    const int64_t steps =
+        std::max(std::abs(int64_t(b.X) - a.X), std::abs(int64_t(b.Y) - a.Y));
+    if (steps == 0 || steps > MaxSteppedLine)
+        return pixels;
+    pixels.reserve(size_t(steps));
+    StepHalfOpenLine(a, b, [&](int64_t x, int64_t y) { pixels.emplace_back(int(x), int(y)); });
     return pixels;
 }
 
@@ -473,25 +481,8 @@ void TCanvas::PlotOutline(const TArrPoint& points, bool closed)
     const size_t edges = closed ? points.size() : points.size() - 1;
     bool any = false;
     for (size_t i = 0; i < edges; ++i) {
-        const TPoint a = points[i], b = points[(i + 1) % points.size()];
-        int64_t x0 = a.X, y0 = a.Y;
-        const int64_t x1 = b.X, y1 = b.Y;
-        const int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        const int64_t steps = std::max(dx, -dy);
-        int64_t err = dx + dy;
-        for (int64_t k = 0; k < steps; ++k) {
-            plot(x0, y0);
-            const int64_t e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
+        const int64_t steps =
+            StepHalfOpenLine(points[i], points[(i + 1) % points.size()], plot);
         any = any || steps > 0;
     }
     // A polygon shrunk to one point still shows that pixel.
