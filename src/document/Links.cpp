@@ -47,6 +47,18 @@ void SetCentreFromBox(TMyLinkLine& ALine)
 
 // ---- Routing ------------------------------------------------------------------------------------
 
+const std::vector<int32_t>& TVeVAV::CombinedShapeNos() const
+{
+    if (FCombinedGeneration != FShapes.Generation()) {
+        FCombinedNos.clear();
+        for (const TMyShape* s : MyShapes)
+            if (s->IsA(TShapeKind::Combine))
+                FCombinedNos.push_back(s->ShapeNo);
+        FCombinedGeneration = FShapes.Generation();
+    }
+    return FCombinedNos;
+}
+
 void TVeVAV::GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* StartShape,
                      const TMyPoint& StartPoint, const TMyShape* EndShape,
                      const TMyPoint& EndPoint, Tdirections GuideDirection)
@@ -75,8 +87,9 @@ void TVeVAV::GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* 
     }
     // Only combined shapes stand in the way, in list order.
     std::vector<TRouteObstacle> obstacles;
-    for (const TMyShape* s : MyShapes) {
-        if (!s->IsA(TShapeKind::Combine) || s->ThePoints.empty())
+    for (int32_t no : CombinedShapeNos()) {
+        const TMyShape* s = GetShapeByNo(no);
+        if (!s || s->ThePoints.empty())
             continue;
         const TMyRect b = GetPointsLTRB(s->ThePoints);
         obstacles.push_back({s, {float(b.Left * z), float(b.Top * z), float(b.Right * z),

@@ -682,6 +682,11 @@ private:
     // Re-routes one connector attached to AShape: wholly in automatic mode, else only the part
     // next to AShape.
     void FollowLinkedShape(TMyShape* AShape, TMyLinkLine* ALine);
+    // The numbers of the combined shapes (the router's obstacles), in list order, kept until the
+    // shape list changes: following a moved shape's connectors does not walk the whole drawing.
+    const std::vector<int32_t>& CombinedShapeNos() const;
+    mutable std::vector<int32_t> FCombinedNos;
+    mutable uint64_t FCombinedGeneration = UINT64_MAX;
     // The crossings of each scene painting under way, by canvas (paintings may nest: a preview
     // painted while the screen is painted).
     struct TLinkPainting {
