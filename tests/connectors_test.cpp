@@ -386,6 +386,19 @@ TEST_F(ConnectorTest, MovingAShapeOrItsGroupReroutesItsConnectors)
     EXPECT_EQ(WithoutRepeats(line->ThePoints),
               (TArrMyPoint{{90, 120}, {115, 120}, {225, 120}, {250, 120}}));
     EXPECT_EQ(Doc->CheckIntegrity(), QString());
+
+    // The hosts' operations by code: moving, turning and resizing each let the connector follow.
+    Doc->Move(b, 30, 20);
+    ExpectEndsOnLinkPoints(line);
+    Doc->Rotate(b, 0.5f);
+    ExpectEndsOnLinkPoints(line);
+    // A group scales its members' link points with them.
+    const TMyPoint before = a->GetLinkPoint(2);
+    const TMyPoint corner = g->GetPointInZoom(2);
+    Doc->SizeShape(g, 2, {corner.X + 40, corner.Y + 30});
+    EXPECT_NE(a->GetLinkPoint(2), before);
+    ExpectEndsOnLinkPoints(line);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
 }
 
 TEST_F(ConnectorTest, AnEditedRouteKeepsItsInnerPointsExceptThoseNearTheMovedShape)

@@ -207,6 +207,8 @@ void TVeVAV::SizeShape(TMyShape* AShape, int32_t ASelectedHotId, const TMyPoint&
     const int32_t at =
         AShape->IsA(TShapeKind::Rectangle) && ASelectedHotId > 3 ? ASelectedHotId - 4 : ASelectedHotId;
     SizeChangeValueforShapes(AShape, AShape->GetPointInZoom(at), AMovPt);
+    // Link points scaled with a group take their connectors along.
+    ChangeLinkShapes(AShape);
     Invalidate();
 }
 
