@@ -42,6 +42,21 @@ constexpr TToolButton ToolButtons[] = {
     {"Browse", TDrawTool::SpBrowse},
 };
 
+// The tools that make new shapes, shown on a row of their own below the editing tools.
+bool MakesShapes(TDrawTool tool)
+{
+    switch (tool) {
+    case TDrawTool::SpSelecting:
+    case TDrawTool::SpRotateSelecting:
+    case TDrawTool::SpPolylinePolygonPointRemoving:
+    case TDrawTool::SpPolylinePolygonPointAdding:
+    case TDrawTool::SpDragWhole:
+    case TDrawTool::SpBrowse:
+    case TDrawTool::SpClose: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 TDrawWindow::TDrawWindow(QWidget* parent) : QMainWindow(parent)
@@ -67,11 +82,14 @@ TDrawWindow::TDrawWindow(QWidget* parent) : QMainWindow(parent)
 
 void TDrawWindow::BuildToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+    // Two rows, so that every button fits the window: editing tools and commands, then shapes.
+    QToolBar* bar = addToolBar(QStringLiteral("Edit"));
+    addToolBarBreak();
+    QToolBar* shapes = addToolBar(QStringLiteral("Shapes"));
     auto* group = new QActionGroup(this);
     group->setExclusive(true);
     for (const TToolButton& b : ToolButtons) {
-        QAction* a = bar->addAction(QString::fromLatin1(b.Text));
+        QAction* a = (MakesShapes(b.Tool) ? shapes : bar)->addAction(QString::fromLatin1(b.Text));
         a->setCheckable(true);
         a->setData(int(b.Tool));
         a->setChecked(b.Tool == TDrawTool::SpSelecting);
