@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchDocument.h"
 #include "document/VeVAV.h"
 #include "platform/Round.h"
 #include "paint/PaintPrimitives.h"
@@ -198,6 +199,20 @@ static void BM_PartialRepaint_VeVAV(benchmark::State& state)
 }
 BENCHMARK(BM_PartialRepaint_VeVAV)->Arg(1000)->Arg(10000)->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// A full repaint of the seeded mixed drawing: polylines, polygons, turned shapes, groups and
+// connectors crossing each other (with hops), about 1,000 x 1,000 pixels on the 1920 x 1080 control.
+static void BM_Repaint_MixedDocument(benchmark::State& state)
+{
+    auto doc = bench::MakeMixedDocument(state.range(0));
+    doc->GridOperation().SetGridType(TGridType::gNone);
+    doc->Repaint();
+    for (auto _ : state) {
+        doc->Repaint();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Repaint_MixedDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same right after every change of the drawing, when no shape index is there to ask.
 static void BM_PartialRepaintAfterChange_VeVAV(benchmark::State& state)
