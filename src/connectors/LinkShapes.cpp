@@ -282,12 +282,17 @@ void TMyLinkLine::MergePoints()
 void TMyLinkLine::DrawHalfCircle(TCanvas& MyCanvas, const TPoint& c, int32_t r) const
 {
     // The upper half (screen Y grows downwards), from the right end over the top to the left end.
+    // One polyline: a painting with many crossings draws it often.
     const int32_t steps = std::clamp(r, 4, 32) * 2;
-    MyCanvas.MoveTo(Round(double(c.X) + r), c.Y);
+    TArrPoint arc;
+    arc.reserve(size_t(steps) + 1);
+    arc.push_back({Round(double(c.X) + r), c.Y});
     for (int32_t k = 1; k <= steps; ++k) {
         const double a = std::numbers::pi * k / steps;
-        MyCanvas.LineTo(Round(c.X + r * std::cos(a)), Round(c.Y - r * std::sin(a)));
+        arc.push_back({Round(c.X + r * std::cos(a)), Round(c.Y - r * std::sin(a))});
     }
+    MyCanvas.Polyline(arc);
+    MyCanvas.MoveTo(arc.back().X, arc.back().Y);
 }
 
 void TMyLinkLine::DrawSegmentsWithHops(TCanvas& MyCanvas)
