@@ -363,7 +363,13 @@ void TCanvas::LineTo(int32_t x, int32_t y)
         steps <= MaxSteppedLine) {
         // A thin solid line steps from its first pixel towards its end and leaves the end out,
         // whichever way it runs, so that lines drawn end to end meet without overlapping (an
-        // exclusive-or chain keeps every joint).
+        // exclusive-or chain keeps every joint). On an image without a clip region its pixels,
+        // each visited once, are combined in place: the same pixels as through a layer.
+        if (PlotsThinOutline({from, {x, y}}, true)) {
+            PlotOutline({from, {x, y}}, false);
+            FPenPos = {x, y};
+            return;
+        }
         const std::vector<QPoint> pixels = HalfOpenLinePixels(from, {x, y});
         if (!pixels.empty())
             Paint(BoundsOf({from, {x, y}}, margin), [&](QPainter& p) {
@@ -430,7 +436,7 @@ void TCanvas::Polygon(const TArrPoint& points)
     const QPolygon poly = ToQPolygon(points);
     const Qt::FillRule rule =
         FPolyFillMode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-    if (PlotsThinOutline(points)) {
+    if (PlotsThinOutline(points, false)) {
         // The fill through the painter, the outline pixel by pixel: the same pixels as LineTo
         // drawing the edges in turn, and much quicker than the painter's stroker.
         if (FBrush.Style() != TBrushStyle::bsClear)
@@ -444,10 +450,12 @@ void TCanvas::Polygon(const TArrPoint& points)
     Paint(BoundsOf(points, OutlineMargin()), [&](QPainter& p) { p.drawPolygon(poly, rule); });
 }
 
-bool TCanvas::PlotsThinOutline(const TArrPoint& points) const
+bool TCanvas::PlotsThinOutline(const TArrPoint& points, bool AnyMode) const
 {
     const QImage* image = Image();
-    if (!image || FPen.Mode() != TPenMode::pmCopy || FPen.Style() != TPenStyle::psSolid ||
+    const TPenMode mode = FPen.Mode();
+    if (!image || (AnyMode ? mode == TPenMode::pmNop : mode != TPenMode::pmCopy) ||
+        FPen.Style() != TPenStyle::psSolid ||
         FPen.Width() > 1 || HasGeometricPen() || ClipQRegion() ||
         (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
          image->format() != QImage::Format_ARGB32_Premultiplied))
@@ -472,11 +480,16 @@ void TCanvas::PlotOutline(const TArrPoint& points, bool closed)
     const int64_t ox = FOrigin.X, oy = FOrigin.Y;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    const TPenMode mode = FPen.Mode();
     auto plot = [&](int64_t x, int64_t y) {
         x -= ox;
         y -= oy;
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
+        d = mode == TPenMode::pmCopy
+                ? colour
+                : 0xFF000000u | (CombinePixel(mode, colour & 0xFFFFFFu, d & 0xFFFFFFu) & 0xFFFFFFu);
     };
     const size_t edges = closed ? points.size() : points.size() - 1;
     bool any = false;

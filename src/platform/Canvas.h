@@ -259,9 +259,11 @@ private:
     // goes through the canvas's own operations, so that pen modes, clipping and the origin apply.
     QPainter& Painter();
     void ApplyMode(const QRect& deviceBounds, const QImage& layer);
-    // A solid one-pixel pen copying onto an image without a clip region: outlines are plotted
-    // directly (PlotOutline), edge by edge, each leaving out its last pixel as LineTo does.
-    bool PlotsThinOutline(const TArrPoint& points) const;
+    // A solid one-pixel pen on an image without a clip region, copying (or, with AnyMode, in any
+    // mode that draws): outlines are plotted directly (PlotOutline), edge by edge, each leaving
+    // out its last pixel as LineTo does. In a combining mode a pixel reached twice combines twice,
+    // so only a single line goes that way.
+    bool PlotsThinOutline(const TArrPoint& points, bool AnyMode) const;
     void PlotOutline(const TArrPoint& points, bool closed);
     void DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source);
 
