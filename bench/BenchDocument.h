@@ -1,6 +1,8 @@
 #pragma once
 // Components holding large drawings made by code, for the benchmarks of large documents.
 
+#include <QImage>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -80,6 +82,58 @@ inline std::unique_ptr<TVeVAV> MakeMixedDocument(int64_t n, uint32_t seed = 1234
     doc->RemoveAllWorkingShapes();
     doc->ClearAllUndoStuff();
     return doc;
+}
+
+// n random walks of `points` points each on a width x height control, in seven colours: each
+// starts at least `margin` pixels inside the edges and steps up to `maxStep` pixels each way,
+// kept inside the control. ClearBrush leaves them unfilled. The same seed gives the same walks.
+inline std::unique_ptr<TVeVAV> MakeRandomWalks(int n, TDrawTool tool, int points, int margin,
+                                               int maxStep, uint32_t seed, int width, int height,
+                                               bool ClearBrush)
+{
+    auto doc = std::make_unique<TVeVAV>();
+    doc->SetBounds(0, 0, width, height);
+    doc->GridOperation().SetGridType(TGridType::gNone);
+    doc->SetUndoRedoSize(0);
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    const TColor palette[] = {clRed, clBlue, clLime, clBlack, clAqua, clFuchsia, clGray};
+    for (int i = 0; i < n; ++i) {
+        TArrMyPoint walk;
+        float x = float(margin + int(next(uint32_t(width - 2 * margin))));
+        float y = float(margin + int(next(uint32_t(height - 2 * margin))));
+        for (int k = 0; k < points; ++k) {
+            walk.push_back({x, y});
+            x = std::clamp(x + float(int(next(uint32_t(2 * maxStep + 1))) - maxStep), 0.0f,
+                           float(width - 1));
+            y = std::clamp(y + float(int(next(uint32_t(2 * maxStep + 1))) - maxStep), 0.0f,
+                           float(height - 1));
+        }
+        const int32_t id = doc->AddShapeByCodeWithoutRepaint(doc.get(), tool, {}, walk, 0, {});
+        TMyShape* shape = doc->GetShapeByID(id);
+        shape->Pen().SetColor(palette[next(7)]);
+        if (ClearBrush)
+            shape->Brush().SetStyle(TBrushStyle::bsClear);
+    }
+    doc->RemoveAllWorkingShapes();
+    doc->DeSelectedAllShapesByCode();
+    return doc;
+}
+
+// How many pixels (in per cent) of two pictures of the same size have the same colour.
+inline double SamePixelsPercent(const QImage& a, const QImage& b)
+{
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    int64_t same = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            same += (ra[x] & 0xFFFFFF) == (rb[x] & 0xFFFFFF);
+    }
+    return w > 0 && h > 0 ? 100.0 * double(same) / (double(w) * h) : 0.0;
 }
 
 } // namespace vevav::bench

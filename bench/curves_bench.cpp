@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BenchDocument.h"
 #include "document/VeVAV.h"
 #include "platform/Bitmap.h"
 #include "shapes/Curves.h"
@@ -22,34 +23,7 @@ constexpr int PointsPerCurve = 100;
 // Random walks of 100 points kept inside the control (steps of up to 30 pixels), in seven colours.
 std::unique_ptr<TVeVAV> MakeDocument(int n, TDrawTool tool)
 {
-    auto doc = std::make_unique<TVeVAV>();
-    doc->SetBounds(0, 0, Width, Height);
-    doc->GridOperation().SetGridType(TGridType::gNone);
-    doc->SetUndoRedoSize(0);
-    uint32_t seed = 4711;
-    auto next = [&seed](uint32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % range;
-    };
-    const TColor palette[] = {clRed, clBlue, clLime, clBlack, clAqua, clFuchsia, clGray};
-    for (int i = 0; i < n; ++i) {
-        TArrMyPoint points;
-        float x = float(40 + next(Width - 80));
-        float y = float(40 + next(Height - 80));
-        for (int k = 0; k < PointsPerCurve; ++k) {
-            points.push_back({x, y});
-            x = std::clamp(x + float(int(next(61)) - 30), 0.0f, float(Width - 1));
-            y = std::clamp(y + float(int(next(61)) - 30), 0.0f, float(Height - 1));
-        }
-        const int32_t id =
-            doc->AddShapeByCodeWithoutRepaint(doc.get(), tool, {}, points, 0, {});
-        TMyShape* shape = doc->GetShapeByID(id);
-        shape->Pen().SetColor(palette[next(7)]);
-        shape->Brush().SetStyle(TBrushStyle::bsClear);
-    }
-    doc->RemoveAllWorkingShapes();
-    doc->DeSelectedAllShapesByCode();
-    return doc;
+    return bench::MakeRandomWalks(n, tool, PointsPerCurve, 40, 30, 4711, Width, Height, true);
 }
 
 void Repaint(benchmark::State& state, TDrawTool tool)

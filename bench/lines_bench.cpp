@@ -15,6 +15,7 @@
 #include <memory>
 #include <numbers>
 
+#include "BenchDocument.h"
 #include "document/VeVAV.h"
 #include "platform/Round.h"
 #include "shapes/LineFamily.h"
@@ -30,31 +31,8 @@ constexpr int PointsPerLine = 50;
 // Random walks of 50 points kept inside the control, in seven colours.
 std::unique_ptr<TVeVAV> MakeDocument(int n)
 {
-    auto doc = std::make_unique<TVeVAV>();
-    doc->SetBounds(0, 0, Width, Height);
-    doc->GridOperation().SetGridType(TGridType::gNone);
-    doc->SetUndoRedoSize(0);
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % range;
-    };
-    const TColor palette[] = {clRed, clBlue, clLime, clBlack, clAqua, clFuchsia, clGray};
-    for (int i = 0; i < n; ++i) {
-        TArrMyPoint points;
-        float x = float(20 + next(Width - 40));
-        float y = float(20 + next(Height - 40));
-        for (int k = 0; k < PointsPerLine; ++k) {
-            points.push_back({x, y});
-            x = std::clamp(x + float(int(next(41)) - 20), 0.0f, float(Width - 1));
-            y = std::clamp(y + float(int(next(41)) - 20), 0.0f, float(Height - 1));
-        }
-        const int32_t id = doc->AddShapeByCodeWithoutRepaint(doc.get(), TDrawTool::SpPolyLine, {},
-                                                             points, 0, {});
-        doc->GetShapeByID(id)->Pen().SetColor(palette[next(7)]);
-    }
-    doc->RemoveAllWorkingShapes();
-    return doc;
+    return bench::MakeRandomWalks(n, TDrawTool::SpPolyLine, PointsPerLine, 20, 20, 12345, Width,
+                                  Height, false);
 }
 
 // The same polylines as path items, at the pixel positions the component uses.
@@ -80,18 +58,6 @@ std::unique_ptr<QGraphicsScene> MakeScene(const TVeVAV& doc)
         scene->addPath(path, pen);
     }
     return scene;
-}
-
-double SamePixelsPercent(const QImage& a, const QImage& b)
-{
-    int64_t same = 0;
-    for (int y = 0; y < Height; ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < Width; ++x)
-            same += (ra[x] & 0xFFFFFF) == (rb[x] & 0xFFFFFF);
-    }
-    return 100.0 * double(same) / (double(Width) * Height);
 }
 
 } // namespace
@@ -121,7 +87,7 @@ static void BM_PaintPolylines_QGraphicsScene(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     doc->Repaint();
-    state.counters["same_pixels_pct"] = SamePixelsPercent(doc->Surface(), image);
+    state.counters["same_pixels_pct"] = bench::SamePixelsPercent(doc->Surface(), image);
 }
 BENCHMARK(BM_PaintPolylines_QGraphicsScene)->Arg(10000)->Unit(benchmark::kMillisecond);
 

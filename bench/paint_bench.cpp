@@ -130,18 +130,6 @@ void RenderScene(QGraphicsScene& scene, QImage& image)
     scene.render(&painter, QRectF(0, 0, Width, Height), QRectF(0, 0, Width, Height));
 }
 
-double SamePixelsPercent(const QImage& a, const QImage& b)
-{
-    int64_t same = 0;
-    for (int y = 0; y < Height; ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < Width; ++x)
-            same += (ra[x] & 0xFFFFFF) == (rb[x] & 0xFFFFFF);
-    }
-    return 100.0 * double(same) / (double(Width) * Height);
-}
-
 } // namespace
 
 static void BM_Repaint_VeVAV(benchmark::State& state)
@@ -167,7 +155,7 @@ static void BM_Repaint_QGraphicsScene(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     // The two pictures, compared once.
     doc->Repaint();
-    state.counters["same_pixels_pct"] = SamePixelsPercent(doc->Surface(), image);
+    state.counters["same_pixels_pct"] = bench::SamePixelsPercent(doc->Surface(), image);
 }
 BENCHMARK(BM_Repaint_QGraphicsScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
