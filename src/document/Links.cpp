@@ -47,18 +47,6 @@ void SetCentreFromBox(TMyLinkLine& ALine)
 
 // ---- Routing ------------------------------------------------------------------------------------
 
-const std::vector<int32_t>& TVeVAV::CombinedShapeNos() const
-{
-    if (FCombinedGeneration != FShapes.Generation()) {
-        FCombinedNos.clear();
-        for (const TMyShape* s : MyShapes)
-            if (s->IsA(TShapeKind::Combine))
-                FCombinedNos.push_back(s->ShapeNo);
-        FCombinedGeneration = FShapes.Generation();
-    }
-    return FCombinedNos;
-}
-
 void TVeVAV::GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* StartShape,
                      const TMyPoint& StartPoint, const TMyShape* EndShape,
                      const TMyPoint& EndPoint, Tdirections GuideDirection)
@@ -87,7 +75,7 @@ void TVeVAV::GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* 
     }
     // Only combined shapes stand in the way, in list order.
     std::vector<TRouteObstacle> obstacles;
-    for (int32_t no : CombinedShapeNos()) {
+    for (int32_t no : FShapes.NumbersOfKind(TShapeKind::Combine)) {
         const TMyShape* s = GetShapeByNo(no);
         if (!s || s->ThePoints.empty())
             continue;

@@ -72,6 +72,22 @@ bool TShapeStore::Holds(const TMyShape* AShape) const
     return AShape && At(AShape->ShapeNo) == AShape;
 }
 
+const std::vector<int32_t>& TShapeStore::NumbersOfKind(TShapeKind AKind) const
+{
+    auto it = std::find_if(FByKind.begin(), FByKind.end(),
+                           [&](const TKindNumbers& k) { return k.Kind == AKind; });
+    if (it == FByKind.end())
+        it = FByKind.insert(FByKind.end(), {AKind, ~uint64_t(0), {}});
+    if (it->Generation != FGeneration) {
+        it->Numbers.clear();
+        for (size_t i = 0; i < FShapes.size(); ++i)
+            if (FShapes[i]->IsA(AKind))
+                it->Numbers.push_back(int32_t(i));
+        it->Generation = FGeneration;
+    }
+    return it->Numbers;
+}
+
 TMyShape* TShapeStore::SearchById(int32_t AShapeId, bool Last) const
 {
     if (Last) {

@@ -80,6 +80,9 @@ public:
     uint64_t Generation() const { return FGeneration; }
     // True when AShape is the shape held at its own number.
     bool Holds(const TMyShape* AShape) const;
+    // The numbers of the shapes of a kind (derived kinds included), in list order; kept until the
+    // list changes, so that a question asked on every routing or mouse move does not walk it.
+    const std::vector<int32_t>& NumbersOfKind(TShapeKind AKind) const;
     // The shape with that identifier, through an index kept by every change of the list: the
     // first in list order with it (FindLastById: the last), or nullptr. A shape's identifier is
     // given before it enters the list; one changed afterwards is found again by a search.
@@ -136,6 +139,12 @@ private:
     mutable bool FIndexStale = false;
     mutable bool FHasSharedIds = false;
     uint64_t FGeneration = 0;
+    struct TKindNumbers {
+        TShapeKind Kind;
+        uint64_t Generation;
+        std::vector<int32_t> Numbers;
+    };
+    mutable std::vector<TKindNumbers> FByKind;
 };
 
 } // namespace vevav

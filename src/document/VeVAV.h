@@ -682,11 +682,6 @@ private:
     // Re-routes one connector attached to AShape: wholly in automatic mode, else only the part
     // next to AShape.
     void FollowLinkedShape(TMyShape* AShape, TMyLinkLine* ALine);
-    // The numbers of the combined shapes (the router's obstacles), in list order, kept until the
-    // shape list changes: following a moved shape's connectors does not walk the whole drawing.
-    const std::vector<int32_t>& CombinedShapeNos() const;
-    mutable std::vector<int32_t> FCombinedNos;
-    mutable uint64_t FCombinedGeneration = UINT64_MAX;
     // The crossings of each scene painting under way, by canvas (paintings may nest: a preview
     // painted while the screen is painted).
     struct TLinkPainting {
@@ -731,9 +726,6 @@ private:
     // The top-level shapes a click at (X, Y) may hit, in drawing order: those the index finds near
     // it, and every arc (an arc's curve may bulge far beyond the box of its three points).
     TMyShapeNo ShapesNearMouse(int32_t X, int32_t Y) const;
-    // The numbers of the arcs, kept until the shape list changes.
-    mutable std::vector<int32_t> FArcNos;
-    mutable uint64_t FArcGeneration = ~uint64_t(0);
     // Control point <-> host point, as the events see them.
     TPoint HostPoint(const TPoint& P) const { return GetPointByMode(P); }
     // The canvas shapes may draw on by themselves; muted while the component draws their

@@ -20,17 +20,11 @@ TMyShapeNo TVeVAV::ShapesNearMouse(int32_t X, int32_t Y) const
 {
     const float d = HitSlack();
     TMyShapeNo near = ShapesMeeting({X - d, Y - d, X + d, Y + d});
-    if (FArcGeneration != FShapes.Generation()) {
-        FArcNos.clear();
-        for (const TMyShape* s : MyShapes)
-            if (s->IsA(TShapeKind::ElliArc))
-                FArcNos.push_back(s->ShapeNo);
-        FArcGeneration = FShapes.Generation();
-    }
-    if (FArcNos.empty())
+    const std::vector<int32_t>& arcs = FShapes.NumbersOfKind(TShapeKind::ElliArc);
+    if (arcs.empty())
         return near;
     const size_t found = near.size();
-    for (int32_t no : FArcNos) {
+    for (int32_t no : arcs) {
         const TMyShape* s = GetShapeByNo(no);
         if (s && !s->HasParentShape() && s->GetPointsCount() > 0)
             near.push_back(uint32_t(no));
