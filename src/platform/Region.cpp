@@ -58,13 +58,7 @@ TRegion TRegion::CreatePolygonRgn(const TArrPoint& points, TPolyFillMode mode,
 {
     if (points.size() < 3)
         return {};
-    int64_t l = points[0].X, r = l, t = points[0].Y, b = t;
-    for (const TPoint& p : points) {
-        l = std::min<int64_t>(l, p.X);
-        r = std::max<int64_t>(r, p.X);
-        t = std::min<int64_t>(t, p.Y);
-        b = std::max<int64_t>(b, p.Y);
-    }
+    const auto [l, t, r, b] = ExtentOf(points);
     // A margin beyond the window keeps the rounded cut points off the window's own pixels.
     const double wl = double(std::min(window.Left, window.Right)) - 2;
     const double wr = double(std::max(window.Left, window.Right)) + 2;

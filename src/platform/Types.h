@@ -34,6 +34,23 @@ struct TSize {
 
 using TArrPoint = std::vector<TPoint>;
 
+// The smallest and largest coordinates of points (not empty), in 64 bits so that margins added
+// to them cannot overflow.
+struct TExtent64 {
+    int64_t Left, Top, Right, Bottom;
+};
+inline TExtent64 ExtentOf(const TArrPoint& points)
+{
+    TExtent64 e{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TPoint& p : points) {
+        e.Left = p.X < e.Left ? p.X : e.Left;
+        e.Right = p.X > e.Right ? p.X : e.Right;
+        e.Top = p.Y < e.Top ? p.Y : e.Top;
+        e.Bottom = p.Y > e.Bottom ? p.Y : e.Bottom;
+    }
+    return e;
+}
+
 inline TPoint Point(int32_t x, int32_t y) { return {x, y}; }
 inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
 inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) { return {l, t, l + w, t + h}; }
