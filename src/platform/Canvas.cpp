@@ -109,13 +109,7 @@ QRect BoundsOf(const TArrPoint& points, int margin)
 {
     if (points.empty())
         return {};
-    int64_t l = points[0].X, r = l, t = points[0].Y, b = t;
-    for (const TPoint& p : points) {
-        l = std::min<int64_t>(l, p.X);
-        r = std::max<int64_t>(r, p.X);
-        t = std::min<int64_t>(t, p.Y);
-        b = std::max<int64_t>(b, p.Y);
-    }
+    const auto [l, t, r, b] = ExtentOf(points);
     // Keep the rectangle inside int range: a device never reaches these coordinates anyway.
     auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 29), 1 << 29)); };
     return QRect(QPoint(clamp(l - margin), clamp(t - margin)),
@@ -365,8 +359,9 @@ void TCanvas::LineTo(int32_t x, int32_t y)
         // whichever way it runs, so that lines drawn end to end meet without overlapping (an
         // exclusive-or chain keeps every joint). On an image without a clip region its pixels,
         // each visited once, are combined in place: the same pixels as through a layer.
-        if (PlotsThinOutline({from, {x, y}}, true)) {
-            PlotOutline({from, {x, y}}, false);
+        const TPoint ends[2] = {from, {x, y}};
+        if (PlotsThinOutline(ends, true)) {
+            PlotOutline(ends, false);
             FPenPos = {x, y};
             return;
         }
@@ -450,7 +445,7 @@ void TCanvas::Polygon(const TArrPoint& points)
     Paint(BoundsOf(points, OutlineMargin()), [&](QPainter& p) { p.drawPolygon(poly, rule); });
 }
 
-bool TCanvas::PlotsThinOutline(const TArrPoint& points, bool AnyMode) const
+bool TCanvas::PlotsThinOutline(std::span<const TPoint> points, bool AnyMode) const
 {
     const QImage* image = Image();
     const TPenMode mode = FPen.Mode();
@@ -469,7 +464,7 @@ bool TCanvas::PlotsThinOutline(const TArrPoint& points, bool AnyMode) const
     return true;
 }
 
-void TCanvas::PlotOutline(const TArrPoint& points, bool closed)
+void TCanvas::PlotOutline(std::span<const TPoint> points, bool closed)
 {
     QImage* image = Image();
     if (!image || points.empty())

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -263,8 +264,8 @@ private:
     // mode that draws): outlines are plotted directly (PlotOutline), edge by edge, each leaving
     // out its last pixel as LineTo does. In a combining mode a pixel reached twice combines twice,
     // so only a single line goes that way.
-    bool PlotsThinOutline(const TArrPoint& points, bool AnyMode) const;
-    void PlotOutline(const TArrPoint& points, bool closed);
+    bool PlotsThinOutline(std::span<const TPoint> points, bool AnyMode) const;
+    void PlotOutline(std::span<const TPoint> points, bool closed);
     void DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source);
 
     // CanvasPaths.cpp: the state behind FExtra.
