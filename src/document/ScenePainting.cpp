@@ -182,6 +182,23 @@ bool TVeVAV::IsShapeBigthanRegion(const TRect& ARect, const TMyShape* AShape) co
     return !(w >= AShape->GetWidth() * FZoom && h >= AShape->GetHeight() * FZoom);
 }
 
+namespace {
+
+// A box meets an area (left <= right, top <= bottom), edges included.
+bool BoxMeets(const TMyRect& box, double left, double top, double right, double bottom)
+{
+    return box.Left <= right && box.Right >= left && box.Top <= bottom && box.Bottom >= top;
+}
+
+// The index works in document pixels: a control area, a little widened, in its terms.
+TMyRect IndexArea(double left, double top, double right, double bottom, double zoom)
+{
+    return {float(left / zoom - 1), float(top / zoom - 1), float(right / zoom + 1),
+            float(bottom / zoom + 1)};
+}
+
+} // namespace
+
 TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
 {
     // A shape that crosses the area with no point inside it and smaller than it is drawn as well:
@@ -190,10 +207,9 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
     auto takes = [&](const TMyShape* s) {
         if (s->HasParentShape() || !IsVisibleLayerByID(s->LayerId))
             return false;
-        const TMyRect box = GetShapesLTRBinZoom(s);
-        const bool boxMeets = s->GetPointsCount() > 0 && box.Left <= ARect.Right &&
-                              box.Right >= ARect.Left && box.Top <= ARect.Bottom &&
-                              box.Bottom >= ARect.Top;
+        const bool boxMeets =
+            s->GetPointsCount() > 0 && BoxMeets(GetShapesLTRBinZoom(s), ARect.Left, ARect.Top,
+                                                ARect.Right, ARect.Bottom);
         return boxMeets || IsShapeBigthanRegion(ARect, s);
     };
     TMyShapeNo chosen;
@@ -210,11 +226,10 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
         return chosen;
     }
     const TShapeIndex& index = CurrentIndex();
-    // The index works in document pixels: ask it with the area a little widened, then decide
-    // each candidate by the exact test in control pixels.
+    // Ask the index with the area a little widened, then decide each candidate by the exact test
+    // in control pixels.
     const double z = FZoom;
-    const TMyRect area{float(ARect.Left / z - 1), float(ARect.Top / z - 1),
-                       float(ARect.Right / z + 1), float(ARect.Bottom / z + 1)};
+    const TMyRect area = IndexArea(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom, z);
     const double w = std::abs(double(ARect.Right) - ARect.Left);
     const double h = std::abs(double(ARect.Bottom) - ARect.Top);
     const std::vector<int32_t> meeting = index.Meeting(area);
@@ -241,19 +256,13 @@ const TShapeIndex& TVeVAV::CurrentIndex() const
 
 TMyShapeNo TVeVAV::ShapesMeeting(const TMyRect& AArea) const
 {
-    const TMyRect area{std::min(AArea.Left, AArea.Right), std::min(AArea.Top, AArea.Bottom),
-                       std::max(AArea.Left, AArea.Right), std::max(AArea.Top, AArea.Bottom)};
-    const double z = FZoom;
-    const TMyRect docArea{float(area.Left / z - 1), float(area.Top / z - 1),
-                          float(area.Right / z + 1), float(area.Bottom / z + 1)};
+    const double l = std::min(AArea.Left, AArea.Right), r = std::max(AArea.Left, AArea.Right);
+    const double t = std::min(AArea.Top, AArea.Bottom), b = std::max(AArea.Top, AArea.Bottom);
     TMyShapeNo chosen;
-    for (int32_t no : CurrentIndex().Meeting(docArea)) {
+    for (int32_t no : CurrentIndex().Meeting(IndexArea(l, t, r, b, FZoom))) {
         const TMyShape* s = GetShapeByNo(no);
-        if (!s || s->HasParentShape() || s->GetPointsCount() == 0)
-            continue;
-        const TMyRect box = GetShapesLTRBinZoom(s);
-        if (box.Left <= area.Right && box.Right >= area.Left && box.Top <= area.Bottom &&
-            box.Bottom >= area.Top)
+        if (s && !s->HasParentShape() && s->GetPointsCount() > 0 &&
+            BoxMeets(GetShapesLTRBinZoom(s), l, t, r, b))
             chosen.push_back(uint32_t(no));
     }
     return chosen;
