@@ -14,24 +14,6 @@
 
 namespace vevav {
 
-namespace {
-
-// Far outside any canvas, yet with room for a handle's size on either side.
-TPoint Rounded(const TMyPoint& p)
-{
-    constexpr int32_t Far = 1 << 30;
-    return {std::clamp(Round(p.X), -Far, Far), std::clamp(Round(p.Y), -Far, Far)};
-}
-
-// Half-open square of half-side s about the rounded target.
-bool InHotSquare(const TPoint& P, const TMyPoint& Target, int32_t s)
-{
-    const TPoint t = Rounded(Target);
-    return t.X - s <= P.X && P.X < t.X + s && t.Y - s <= P.Y && P.Y < t.Y + s;
-}
-
-} // namespace
-
 int32_t TMyLinkLine::InWhichHot(const TPoint& Apoint)
 {
     if (FOwner && FOwner->ShapeTool() == TDrawTool::SpRotateSelecting)
@@ -40,12 +22,12 @@ int32_t TMyLinkLine::InWhichHot(const TPoint& Apoint)
     const int32_t s = FOwner ? FOwner->HotSize() : 4;
     const int32_t n = GetPointsCount();
     for (int32_t i = 0; i < n; ++i)
-        if (InHotSquare(Apoint, GetPointInZoom(i), s))
+        if (InHotSquare(Apoint.X, Apoint.Y, GetPointInZoom(i), s))
             SelectedHotId = i;
     for (int32_t k = 0; k + 1 < n; ++k) {
         const TMyPoint a = GetPointInZoom(k);
         const TMyPoint b = GetPointInZoom(k + 1);
-        if (InHotSquare(Apoint, {(b.X - a.X) / 2 + a.X, (b.Y - a.Y) / 2 + a.Y}, s))
+        if (InHotSquare(Apoint.X, Apoint.Y, {(b.X - a.X) / 2 + a.X, (b.Y - a.Y) / 2 + a.Y}, s))
             SelectedHotId = n + k;
     }
     return SelectedHotId;

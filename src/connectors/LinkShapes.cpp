@@ -14,13 +14,6 @@ namespace vevav {
 
 namespace {
 
-// Far outside any canvas, yet with room for a handle's size on either side.
-TPoint Rounded(const TMyPoint& p)
-{
-    constexpr int32_t Far = 1 << 30;
-    return {std::clamp(Round(p.X), -Far, Far), std::clamp(Round(p.Y), -Far, Far)};
-}
-
 // Coordinates this close count as one line when jogs are straightened (document pixels).
 bool IsSmartEuqal(double a, double b)
 {
@@ -455,6 +448,18 @@ void TMyLineLinkLine::DrawHot(TCanvas& MyCanvas)
     const TPoint a = Rounded(GetPointInZoom(0));
     const TPoint b = Rounded(GetPointInZoom(2));
     MyCanvas.Ellipse(a.X, a.Y, b.X, b.Y);
+}
+
+TPoint Rounded(const TMyPoint& p)
+{
+    constexpr int32_t Far = 1 << 30;
+    return {std::clamp(Round(p.X), -Far, Far), std::clamp(Round(p.Y), -Far, Far)};
+}
+
+bool InHotSquare(double X, double Y, const TMyPoint& Target, int32_t s)
+{
+    const TPoint t = Rounded(Target);
+    return t.X - s <= X && X < t.X + s && t.Y - s <= Y && Y < t.Y + s;
 }
 
 } // namespace vevav

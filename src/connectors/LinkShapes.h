@@ -165,4 +165,10 @@ public:
 void AddLinklineShape(TMyShape& AShape, int32_t ALinkShapeNo);
 void RemoveLinklineShape(TMyShape& AShape, int32_t ALinkShapeNo);
 
+// A zoomed point rounded to pixels, held far outside any canvas yet with room for a handle's size
+// on either side.
+TPoint Rounded(const TMyPoint& p);
+// Whether (X, Y) is in the half-open square of half-side s about the rounded target.
+bool InHotSquare(double X, double Y, const TMyPoint& Target, int32_t s);
+
 } // namespace vevav

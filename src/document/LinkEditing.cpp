@@ -21,15 +21,9 @@ bool StrictlyBetween(float v, float a, float b)
 int32_t EndPointUnder(const TMyShape& AShape, const TMyPoint& P, int32_t d)
 {
     const int32_t last = AShape.GetPointsCount() - 1;
-    for (int32_t i : {0, last}) {
-        if (i < 0)
-            continue;
-        const TMyPoint t = AShape.GetPointInZoom(i);
-        const int32_t x = Round(t.X);
-        const int32_t y = Round(t.Y);
-        if (x - d <= P.X && P.X < x + d && y - d <= P.Y && P.Y < y + d)
+    for (int32_t i : {0, last})
+        if (i >= 0 && InHotSquare(P.X, P.Y, AShape.GetPointInZoom(i), d))
             return i;
-    }
     return -1;
 }
 

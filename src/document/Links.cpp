@@ -18,18 +18,11 @@ namespace vevav {
 
 namespace {
 
-bool HitsLinkTarget(const TMyPoint& Target, const TMyPoint& P, int32_t d)
-{
-    const int32_t x = Round(Target.X);
-    const int32_t y = Round(Target.Y);
-    return x - d <= P.X && P.X < x + d && y - d <= P.Y && P.Y < y + d;
-}
-
 // The first link point of the shape whose square holds P, or -1; nothing is highlighted.
 int32_t LinkPointUnder(const TMyShape& AShape, const TMyPoint& P)
 {
     for (int32_t i = 0; i < AShape.GetLinkPointsCount(); ++i)
-        if (HitsLinkTarget(AShape.GetLinkPointInZoom(i), P, 5))
+        if (InHotSquare(P.X, P.Y, AShape.GetLinkPointInZoom(i), 5))
             return i;
     return -1;
 }
