@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "document/VeVAV.h"
-#include "interaction/PointMath.h"
 
 namespace vevav {
 

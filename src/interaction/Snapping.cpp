@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "document/VeVAV.h"
-#include "interaction/PointMath.h"
+#include "platform/Round.h"
 
 namespace vevav {
 
