@@ -24,6 +24,16 @@ bool IgnoresHostPoint(const TMyShape& s)
     return r && s.SelectedHotId > 3 && !r->AssociateSideResizing();
 }
 
+// Moves every shape before bringing any connector along, so that a connector between two of them
+// is routed once, with both ends in place.
+void MoveShapesBy(TVeVAV& doc, const TArrMyShape& shapes, double dx, double dy)
+{
+    for (TMyShape* s : shapes)
+        doc.DragChangeValueDxDyforShapes(s, dx, dy);
+    for (TMyShape* s : shapes)
+        doc.ChangeLinkShapes(s);
+}
+
 } // namespace
 
 TRect TVeVAV::SelectionBoxInZoom() const
@@ -410,10 +420,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
             }
             const TArrMyShape selection = WorkingShapes;
             PushtoUndoRedoShapeList(selection, QStringLiteral("ACT_CHANGE"));
-            for (TMyShape* s : selection)
-                DragChangeValueDxDyforShapes(s, dx, dy);
-            for (TMyShape* s : selection)
-                ChangeLinkShapes(s);
+            MoveShapesBy(*this, selection, dx, dy);
             if (OnShapeMouseDragged) {
                 const TPoint offered = HostPoint(st.msMovPt);
                 TPoint to = offered;
@@ -421,11 +428,8 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
                 if (to != offered) {
                     // The live selection: the handler may have deleted shapes.
                     const TPoint c = HostPoint(to);
-                    const TArrMyShape still = WorkingShapes;
-                    for (TMyShape* s : still)
-                        DragChangeValueDxDyforShapes(s, c.X - st.msMovPt.X, c.Y - st.msMovPt.Y);
-                    for (TMyShape* s : still)
-                        ChangeLinkShapes(s);
+                    MoveShapesBy(*this, TArrMyShape(WorkingShapes), c.X - st.msMovPt.X,
+                                 c.Y - st.msMovPt.Y);
                     st.msMovPt = c;
                 }
             }
@@ -520,11 +524,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
         const int32_t dx = st.msMovPt.X - st.msOrgPt.X;
         const int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
         if (dx != 0 || dy != 0) {
-            const TArrMyShape shapes = DragWholeShapes();
-            for (TMyShape* s : shapes)
-                DragChangeValueDxDyforShapes(s, dx, dy);
-            for (TMyShape* s : shapes)
-                ChangeLinkShapes(s);
+            MoveShapesBy(*this, DragWholeShapes(), dx, dy);
             if (OnWholeDragged)
                 OnWholeDragged();
         }
