@@ -8,7 +8,7 @@
 
 #include "document/VeVAV.h"
 #include "geometry/Geometry.h"
-#include "interaction/PointMath.h"
+#include "platform/Round.h"
 
 namespace vevav {
 
@@ -146,12 +146,12 @@ void TVeVAV::ResizeMakeSquareorHV(TShiftState Shift, TMyShape* AShape, const TPo
         const float angle = AShape->Angle();
         const TMyPoint cz = AShape->GetCenterPointInZoom();
         const TMyPoint a = RotateAPoint(AShape->GetPointInZoom(Opposite[h]), cz, -angle);
-        TMyPoint m = RotateAPoint(ToMyPt(amsMovPt), cz, -angle);
+        TMyPoint m = RotateAPoint(PtToMyPt(amsMovPt), cz, -angle);
         if (std::fabs(m.X - a.X) > std::fabs(m.Y - a.Y))
             m.X = float(a.X + d * (m.Y - a.Y));
         else
             m.Y = float(a.Y + d * (m.X - a.X));
-        amsMovPt = RoundPt(RotateAPoint(m, cz, angle));
+        amsMovPt = MyPtToPt(RotateAPoint(m, cz, angle));
         return;
     }
     if ((AShape->IsExactly(TShapeKind::Line) || AShape->IsExactly(TShapeKind::RuleLine)) &&

@@ -8,7 +8,7 @@
 
 #include "connectors/LinkShapes.h"
 #include "document/VeVAV.h"
-#include "interaction/PointMath.h"
+#include "geometry/Geometry.h"
 #include "platform/ScopedFlag.h"
 #include "platform/Services.h"
 #include "shapes/LineFamily.h"
@@ -96,15 +96,15 @@ void TVeVAV::DrawingPress(TShiftState Shift, int32_t X, int32_t Y)
             return; // the tool makes no shape
         st.WorkingShape->ShapeNo = GetShapesCount();
         if (auto* link = ShapeAs<TMyLinkLine>(st.WorkingShape))
-            GetMainShape(link, TLinkLineEndPoint::llStart, ToMyPt(st.msOrgPt));
+            GetMainShape(link, TLinkLineEndPoint::llStart, PtToMyPt(st.msOrgPt));
         else if (st.WorkingShape->IsExactly(TShapeKind::Line))
-            GetMergeShape(static_cast<TMyLine*>(st.WorkingShape), true, ToMyPt(st.msOrgPt));
+            GetMergeShape(static_cast<TMyLine*>(st.WorkingShape), true, PtToMyPt(st.msOrgPt));
     }
     TMyShape* w = st.WorkingShape;
     if (w->GetPointsCount() > 0) {
         // Polylines go on from their last point, other shapes measure from their first.
         const int32_t from = w->IsA(TShapeKind::PolyLine) ? w->GetPointsCount() - 1 : 0;
-        st.msOrgPt = RoundPt(w->GetPointInZoom(from));
+        st.msOrgPt = MyPtToPt(w->GetPointInZoom(from));
         DrawMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
     }
     {
@@ -115,7 +115,7 @@ void TVeVAV::DrawingPress(TShiftState Shift, int32_t X, int32_t Y)
     }
     st.msMovPt = {sx, sy};
     if (w->GetPointsCount() > 0)
-        st.msOrgPt = RoundPt(w->GetPointInZoom(w->GetPointsCount() - 1));
+        st.msOrgPt = MyPtToPt(w->GetPointInZoom(w->GetPointsCount() - 1));
     ShowFeedback();
 }
 
@@ -127,12 +127,12 @@ void TVeVAV::DrawingHover(TShiftState Shift, int32_t X, int32_t Y)
     if (w && w->IsA(TShapeKind::FreeLine))
         return;
     if (FShapeTool == TDrawTool::SpLine)
-        InWhichShapeWhichPointNo(st.LastHotShapeNo, st.LastHotLinkID, ToMyPt({X, Y}));
+        InWhichShapeWhichPointNo(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt({X, Y}));
     int32_t sx = X, sy = Y;
     if (FShapeTool != TDrawTool::SpLinkLine) {
         SnapXY(sx, sy);
     } else {
-        InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, ToMyPt({X, Y}));
+        InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt({X, Y}));
         if (auto* link = ShapeAs<TMyLinkLine>(w)) {
             // Provisionally, so that the route preview comes to the shape under the mouse.
             HideFeedback();

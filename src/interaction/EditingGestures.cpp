@@ -6,7 +6,7 @@
 
 #include "document/VeVAV.h"
 #include "geometry/Geometry.h"
-#include "interaction/PointMath.h"
+#include "platform/Round.h"
 #include "shapes/Curves.h"
 #include "shapes/LineFamily.h"
 #include "shapes/RectangleFamily.h"
@@ -24,12 +24,21 @@ bool IgnoresHostPoint(const TMyShape& s)
     return r && s.SelectedHotId > 3 && !r->AssociateSideResizing();
 }
 
+// Moves every shape before bringing any connector along, so that a connector between two of them
+// is routed once, with both ends in place.
+void MoveShapesBy(TVeVAV& doc, const TArrMyShape& shapes, double dx, double dy)
+{
+    for (TMyShape* s : shapes)
+        doc.DragChangeValueDxDyforShapes(s, dx, dy);
+    for (TMyShape* s : shapes)
+        doc.ChangeLinkShapes(s);
+}
+
 } // namespace
 
 TRect TVeVAV::SelectionBoxInZoom() const
 {
-    const TMyRect b = GetShapesLTRBinZoom(WorkingShapes);
-    return {Round(b.Left), Round(b.Top), Round(b.Right), Round(b.Bottom)};
+    return myRecttoRect(GetShapesLTRBinZoom(WorkingShapes));
 }
 
 TMyPoint TVeVAV::RotationCentre() const
@@ -78,7 +87,7 @@ void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
         const int32_t h = s->InWhichHot(P);
         if (h >= 0) {
             if (!s->IsA(TShapeKind::LinkLine) && h < 4)
-                st.msOrgPt = RoundPt(s->GetPointInZoom(h));
+                st.msOrgPt = MyPtToPt(s->GetPointInZoom(h));
             if (st.ActionTool == TActionTools::dtSelecting && FResizeEnable)
                 st.ActionTool = TActionTools::dtResizing;
             else if (st.ActionTool == TActionTools::dtRotateSelecting && FRotateEnable &&
@@ -87,7 +96,7 @@ void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
             return;
         }
         if (HasText(*s) && s->InTextPointHot(P) && !s->Locked()) {
-            st.msOrgPt = RoundPt({float(s->TextOutPoint.X * FZoom), float(s->TextOutPoint.Y * FZoom)});
+            st.msOrgPt = MyPtToPt({float(s->TextOutPoint.X * FZoom), float(s->TextOutPoint.Y * FZoom)});
             st.msMovPt = st.msOrgPt;
             if (st.ActionTool == TActionTools::dtSelecting)
                 st.ActionTool = TActionTools::dtDraggingTextoutPoint;
@@ -242,7 +251,7 @@ void TVeVAV::EditingDrag(TShiftState Shift, int32_t X, int32_t Y)
         }
         ShowFeedback();
         if (connector)
-            InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, ToMyPt(st.msMovPt));
+            InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt(st.msMovPt));
         UpdateLabelValue(w->GetLengthByUnit(st.msOrgPt, st.msMovPt));
         return;
     }
@@ -368,10 +377,10 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
             const bool connector = w->IsA(TShapeKind::LinkLine);
             const int32_t h = w->SelectedHotId;
             const TMyPoint p =
-                connector ? ToMyPt(st.msOrgPt)
+                connector ? PtToMyPt(st.msOrgPt)
                           : w->GetPointInZoom(w->IsA(TShapeKind::Rectangle) && h > 3 ? h - 4 : h);
             ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
-            SizeChangeValueforShapes(w, p, ToMyPt(st.msMovPt));
+            SizeChangeValueforShapes(w, p, PtToMyPt(st.msMovPt));
             if (OnShapeMouseResized) {
                 const TPoint offered = HostPoint(st.msMovPt);
                 TPoint to = offered;
@@ -379,9 +388,9 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
                 if (st.WorkingShape != w)
                     break; // the host deleted it
                 if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
-                    SizeChangeValueforShapes(w, ToMyPt(st.msMovPt), ToMyPt(st.msOrgPt));
+                    SizeChangeValueforShapes(w, PtToMyPt(st.msMovPt), PtToMyPt(st.msOrgPt));
                     st.msMovPt = HostPoint(to);
-                    SizeChangeValueforShapes(w, ToMyPt(st.msOrgPt), ToMyPt(st.msMovPt));
+                    SizeChangeValueforShapes(w, PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt));
                 }
             }
             ChangeLinkShapes(w);
@@ -411,10 +420,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
             }
             const TArrMyShape selection = WorkingShapes;
             PushtoUndoRedoShapeList(selection, QStringLiteral("ACT_CHANGE"));
-            for (TMyShape* s : selection)
-                DragChangeValueDxDyforShapes(s, dx, dy);
-            for (TMyShape* s : selection)
-                ChangeLinkShapes(s);
+            MoveShapesBy(*this, selection, dx, dy);
             if (OnShapeMouseDragged) {
                 const TPoint offered = HostPoint(st.msMovPt);
                 TPoint to = offered;
@@ -422,11 +428,8 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
                 if (to != offered) {
                     // The live selection: the handler may have deleted shapes.
                     const TPoint c = HostPoint(to);
-                    const TArrMyShape still = WorkingShapes;
-                    for (TMyShape* s : still)
-                        DragChangeValueDxDyforShapes(s, c.X - st.msMovPt.X, c.Y - st.msMovPt.Y);
-                    for (TMyShape* s : still)
-                        ChangeLinkShapes(s);
+                    MoveShapesBy(*this, TArrMyShape(WorkingShapes), c.X - st.msMovPt.X,
+                                 c.Y - st.msMovPt.Y);
                     st.msMovPt = c;
                 }
             }
@@ -448,7 +451,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
         PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
         const TMyPoint c = RotationCentre();
         const TMyPoint cz{float(c.X * FZoom), float(c.Y * FZoom)};
-        const double a = w->GetRotatedAngle(ToMyPt(st.msOrgPt), ToMyPt(st.msMovPt), cz, true);
+        const double a = w->GetRotatedAngle(PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt), cz, true);
         RotateChangeValueforShapes(w, c, a);
         ChangeLinkShapes(w);
         if (OnShapeMouseRotated) {
@@ -521,11 +524,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
         const int32_t dx = st.msMovPt.X - st.msOrgPt.X;
         const int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
         if (dx != 0 || dy != 0) {
-            const TArrMyShape shapes = DragWholeShapes();
-            for (TMyShape* s : shapes)
-                DragChangeValueDxDyforShapes(s, dx, dy);
-            for (TMyShape* s : shapes)
-                ChangeLinkShapes(s);
+            MoveShapesBy(*this, DragWholeShapes(), dx, dy);
             if (OnWholeDragged)
                 OnWholeDragged();
         }

@@ -5,9 +5,20 @@
 #include <algorithm>
 
 #include "document/VeVAV.h"
-#include "interaction/PointMath.h"
 
 namespace vevav {
+
+namespace {
+
+// A shape the selecting tools may pick: a top-level one on a visible layer, and on the current
+// layer unless every layer is operated on.
+bool Pickable(const TVeVAV& doc, const TMyShape& s)
+{
+    return !s.HasParentShape() && doc.IsVisibleLayerByID(s.LayerId) &&
+           (doc.OperateAllLayer() || s.LayerId == doc.CurrentLayerId());
+}
+
+} // namespace
 
 float TVeVAV::HitSlack() const
 {
@@ -72,9 +83,7 @@ TMyShape* TVeVAV::ShapeToSelectAt(int32_t X, int32_t Y)
     // From the top of the drawing order down.
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         TMyShape* s = GetShapeByNo(int32_t(*it));
-        if (!s || s->HasParentShape() || IsInWorkingShape(s) >= 0 ||
-            !IsVisibleLayerByID(s->LayerId) ||
-            (!FOperateAllLayer && s->LayerId != CurrentLayerId()))
+        if (!s || !Pickable(*this, *s) || IsInWorkingShape(s) >= 0)
             continue;
         const bool linkOnLine = s->IsA(TShapeKind::LineLinkLine);
         if (!linkOnLine && firstOther)
@@ -94,8 +103,7 @@ TArrMyShape TVeVAV::ShapesInRubberBand(const TPoint& A, const TPoint& B)
     // A shape inside the band has its box meeting it.
     for (uint32_t no : ShapesMeeting({float(A.X), float(A.Y), float(B.X), float(B.Y)})) {
         TMyShape* s = GetShapeByNo(int32_t(no));
-        if (!s || s->HasParentShape() || !s->Visible() || !IsVisibleLayerByID(s->LayerId) ||
-            (!FOperateAllLayer && s->LayerId != CurrentLayerId()))
+        if (!s || !s->Visible() || !Pickable(*this, *s))
             continue;
         if (IsInRegion(A, B, s))
             inside.push_back(s);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "document/VeVAV.h"
-#include "interaction/PointMath.h"
+#include "geometry/Geometry.h"
 #include "paint/PaintPrimitives.h"
 #include "platform/ScopedFlag.h"
 #include "shapes/LineFamily.h"
@@ -83,7 +83,7 @@ void TVeVAV::DrawFeedback()
         SetDragResizeRotateShapeMode(c);
         const TMyPoint centre = RotationCentre();
         const TMyPoint cz{float(centre.X * FZoom), float(centre.Y * FZoom)};
-        const double a = w->GetRotatedAngle(ToMyPt(org), ToMyPt(mov), cz, true);
+        const double a = w->GetRotatedAngle(PtToMyPt(org), PtToMyPt(mov), cz, true);
         RotatingforShapes(c, w, cz, a);
         return;
     }
@@ -126,7 +126,7 @@ void TVeVAV::RestoreFeedbackAfterPaint()
         w->IsA(TShapeKind::FreeLine)) {
         TCanvas& c = Canvas();
         for (int32_t i = 1; i < w->GetPointsCount(); ++i)
-            w->Drawing(c, RoundPt(w->GetPointInZoom(i - 1)), RoundPt(w->GetPointInZoom(i)));
+            w->Drawing(c, MyPtToPt(w->GetPointInZoom(i - 1)), MyPtToPt(w->GetPointInZoom(i)));
     }
 }
 

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "document/VeVAV.h"
-#include "interaction/PointMath.h"
+#include "platform/Round.h"
 
 namespace vevav {
 
@@ -113,10 +113,8 @@ void TVeVAV::SnapRect(const TRect& ARect, int32_t& X, int32_t& Y)
         TPoint snapped = corner;
         if (!SnapXY(snapped.X, snapped.Y))
             continue;
-        const int32_t c[2] = {corner.X - snapped.X, corner.Y - snapped.Y};
-        for (int axis = 0; axis < 2; ++axis)
-            if (c[axis] != 0 && (best[axis] == 0 || std::abs(c[axis]) < std::abs(best[axis])))
-                best[axis] = c[axis];
+        best[0] = SmallestNonZero({best[0], corner.X - snapped.X});
+        best[1] = SmallestNonZero({best[1], corner.Y - snapped.Y});
     }
     X -= best[0];
     Y -= best[1];
