@@ -26,20 +26,6 @@ TMyPoint ToMy(const TPoint& p)
     return {float(p.X), float(p.Y)};
 }
 
-// The last point whose rounded zoomed position, widened by HotSize on each side (left and top
-// edges in, right and bottom ones out), holds the mouse point; -1 for none.
-int32_t FindHot(const TMyShape& AShape, const TPoint& Apoint)
-{
-    const int32_t s = AShape.Owner() ? AShape.Owner()->HotSize() : 4;
-    int32_t found = -1;
-    for (int32_t i = 0; i < AShape.GetPointsCount(); ++i) {
-        const TPoint h = Rounded(AShape.GetPointInZoom(i));
-        if (h.X - s <= Apoint.X && Apoint.X < h.X + s && h.Y - s <= Apoint.Y && Apoint.Y < h.Y + s)
-            found = i;
-    }
-    return found;
-}
-
 double SegmentDistance(double px, double py, const TMyPoint& a, const TMyPoint& b)
 {
     const double dx = double(b.X) - a.X;
@@ -322,7 +308,7 @@ void TMyPolyBezier::Draw(TCanvas& MyCanvas)
 
 int32_t TMyPolyBezier::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = FindHot(*this, Apoint);
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 
@@ -450,7 +436,7 @@ void TMyBLine::Draw(TCanvas& MyCanvas)
 
 int32_t TMyBLine::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = FindHot(*this, Apoint);
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 

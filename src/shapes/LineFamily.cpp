@@ -130,14 +130,7 @@ TRect TMyLine::ScreenBounds() const
 
 int32_t TMyLine::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = -1;
-    const int32_t s = FOwner ? FOwner->HotSize() : 4;
-    for (int32_t i = 0; i < GetPointsCount(); ++i) {
-        const TPoint h = ScreenPoint(i);
-        // Where zones overlap the higher point wins.
-        if (InHalfOpen(Apoint, h.X - s, h.Y - s, h.X + s, h.Y + s))
-            SelectedHotId = i;
-    }
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 
