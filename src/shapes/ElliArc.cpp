@@ -25,11 +25,6 @@ TPoint InHundredths(double x, double y)
     return {Round(x * 100), Round(y * 100)};
 }
 
-TPoint Rounded(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
 // Draws lines from the first point through the others, as one figure: an exclusive-or preview then
 // combines every pixel of it once, however the short steps between samples turn. A repeated point
 // adds nothing; a single point draws nothing.
@@ -208,7 +203,7 @@ bool TMyElliArc::IsClickedMe(TCanvas&, const TPoint& Apoint)
         return false;
     TArrPoint corners;
     for (int32_t i = 0; i < n; ++i)
-        corners.push_back(Rounded(GetPointInZoom(i)));
+        corners.push_back(MyPtToPt(GetPointInZoom(i)));
     if (TRegion::CreatePolygonRgn(corners, TPolyFillMode::ALTERNATE).PtInRegion(Apoint.X, Apoint.Y))
         return true;
     // The outline is traced through whole-pixel vertices with straight lines only, so these are
