@@ -45,6 +45,15 @@ void FillQuadrants(TBitmap& bmp, int32_t w, int32_t h)
 
 constexpr TColor QuadrantColours[4] = {clRed, clLime, clBlue, clYellow};
 
+// A 40 x 40 quadrant picture added at (100, 100) at its own size; null if it was not added.
+TMyImage* AddQuadrantImage(TVeVAV& doc)
+{
+    TBitmap picture;
+    FillQuadrants(picture, 40, 40);
+    const int32_t id = doc.AddImageShapeByCode({}, {100, 100}, picture);
+    return ShapeAs<TMyImage>(doc.GetShapeByID(id));
+}
+
 // The colour the shape paints at canvas pixel p, drawn alone into a small canvas placed there, so
 // that neither the scene nor a huge zoomed box needs a large surface.
 TColor PaintedAt(TMyShape& shape, TPoint p)
@@ -275,10 +284,7 @@ TEST_F(DocumentTest, TurnedImageCornersLandOnTheShapeCorners)
 TEST_F(DocumentTest, FlippedImageShowsThePictureMirroredAndKeepsIt)
 {
     Doc->GridOperation().SetGridType(TGridType::gNone);
-    TBitmap picture;
-    FillQuadrants(picture, 40, 40);
-    const int32_t id = Doc->AddImageShapeByCode({}, {100, 100}, picture);
-    auto* image = ShapeAs<TMyImage>(Doc->GetShapeByID(id));
+    auto* image = AddQuadrantImage(*Doc);
     ASSERT_NE(image, nullptr);
     image->SetIsFlipHorz(true);
     image->SetIsFlipVert(true);
@@ -296,10 +302,7 @@ TEST_F(DocumentTest, TransparentColourLeavesWhatIsBelowVisible)
     Doc->GridOperation().SetGridType(TGridType::gNone);
     const int32_t below = AddRect(90, 90, 80, 80);
     Doc->GetShapeByID(below)->Brush().SetColor(clAqua);
-    TBitmap picture;
-    FillQuadrants(picture, 40, 40);
-    const int32_t id = Doc->AddImageShapeByCode({}, {100, 100}, picture);
-    auto* image = ShapeAs<TMyImage>(Doc->GetShapeByID(id));
+    auto* image = AddQuadrantImage(*Doc);
     ASSERT_NE(image, nullptr);
     image->SetTransparent(true);
 
@@ -324,10 +327,7 @@ TEST_F(DocumentTest, TransparentColourLeavesWhatIsBelowVisible)
 TEST_F(DocumentTest, FiltersAndBorderApplyToTheCopyAtPaint)
 {
     Doc->GridOperation().SetGridType(TGridType::gNone);
-    TBitmap picture;
-    FillQuadrants(picture, 40, 40);
-    const int32_t id = Doc->AddImageShapeByCode({}, {100, 100}, picture);
-    auto* image = ShapeAs<TMyImage>(Doc->GetShapeByID(id));
+    auto* image = AddQuadrantImage(*Doc);
     ASSERT_NE(image, nullptr);
     image->SetGrayScale(true);
     image->SetBrightness(-10);

@@ -16,30 +16,6 @@ namespace vevav {
 
 namespace {
 
-TPoint Rounded(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
-TMyPoint ToMy(const TPoint& p)
-{
-    return {float(p.X), float(p.Y)};
-}
-
-// The last point whose rounded zoomed position, widened by HotSize on each side (left and top
-// edges in, right and bottom ones out), holds the mouse point; -1 for none.
-int32_t FindHot(const TMyShape& AShape, const TPoint& Apoint)
-{
-    const int32_t s = AShape.Owner() ? AShape.Owner()->HotSize() : 4;
-    int32_t found = -1;
-    for (int32_t i = 0; i < AShape.GetPointsCount(); ++i) {
-        const TPoint h = Rounded(AShape.GetPointInZoom(i));
-        if (h.X - s <= Apoint.X && Apoint.X < h.X + s && h.Y - s <= Apoint.Y && Apoint.Y < h.Y + s)
-            found = i;
-    }
-    return found;
-}
-
 double SegmentDistance(double px, double py, const TMyPoint& a, const TMyPoint& b)
 {
     const double dx = double(b.X) - a.X;
@@ -123,7 +99,7 @@ TArrPoint TMyPolyBezier::ScreenPoints(int32_t dx, int32_t dy) const
     TArrPoint pts;
     pts.reserve(ThePoints.size());
     for (int32_t i = 0; i < GetPointsCount(); ++i) {
-        const TPoint p = Rounded(GetPointInZoom(i));
+        const TPoint p = MyPtToPt(GetPointInZoom(i));
         pts.push_back({p.X + dx, p.Y + dy});
     }
     return pts;
@@ -134,13 +110,13 @@ TArrMyPoint TMyPolyBezier::Flatten(const TArrPoint& Points)
     TArrMyPoint out;
     if (Points.empty())
         return out;
-    out.push_back(ToMy(Points[0]));
+    out.push_back(PtToMyPt(Points[0]));
     const size_t segments = (Points.size() - 1) / 3;
     for (size_t s = 0; s < segments; ++s) {
-        const TMyPoint p0 = ToMy(Points[3 * s]);
-        const TMyPoint p1 = ToMy(Points[3 * s + 1]);
-        const TMyPoint p2 = ToMy(Points[3 * s + 2]);
-        const TMyPoint p3 = ToMy(Points[3 * s + 3]);
+        const TMyPoint p0 = PtToMyPt(Points[3 * s]);
+        const TMyPoint p1 = PtToMyPt(Points[3 * s + 1]);
+        const TMyPoint p2 = PtToMyPt(Points[3 * s + 2]);
+        const TMyPoint p3 = PtToMyPt(Points[3 * s + 3]);
         // The chord of a step h strays at most h^2/8 times the largest second derivative (six times
         // the largest second difference of the control points): steps keep that within 1/4 pixel.
         const double m = std::max(std::hypot(double(p0.X) - 2 * p1.X + p2.X,
@@ -184,8 +160,8 @@ bool TMyPolyBezier::IsDrawingFinished(TMouseButton, const TPoint& msMovPt)
     const int32_t n = GetPointsCount();
     if (n <= 3)
         return false;
-    const TPoint last = Rounded(GetPointInZoom(n - 1));
-    const TPoint before = Rounded(GetPointInZoom(n - 2));
+    const TPoint last = MyPtToPt(GetPointInZoom(n - 1));
+    const TPoint before = MyPtToPt(GetPointInZoom(n - 2));
     if (last.X != before.X || last.Y != before.Y)
         return false;
     ThePoints.pop_back();
@@ -222,7 +198,7 @@ void TMyPolyBezier::Rotating(TCanvas& MyCanvas, const TMyPoint& ACp, double dAng
     TArrPoint pts;
     pts.reserve(ThePoints.size());
     for (int32_t i = 0; i < GetPointsCount(); ++i)
-        pts.push_back(Rounded(RotateAPoint(GetPointInZoom(i), ACp, float(dAngle))));
+        pts.push_back(MyPtToPt(RotateAPoint(GetPointInZoom(i), ACp, float(dAngle))));
     MyCanvas.PolyBezier(pts);
 }
 
@@ -276,9 +252,9 @@ void TMyPolyBezier::Sizing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint&
         const int32_t junction = h % 3 == 2 ? h + 1 : h - 1;
         const int32_t opposite = h % 3 == 2 ? h + 2 : h - 2;
         move(h);
-        const TMyPoint j = ToMy(p[size_t(junction)]);
-        const double a = GetRotatedAngle(ToMy(FromP), ToMy(Top), j, false);
-        p[size_t(opposite)] = Rounded(RotateAPoint(ToMy(p[size_t(opposite)]), j, float(a)));
+        const TMyPoint j = PtToMyPt(p[size_t(junction)]);
+        const double a = GetRotatedAngle(PtToMyPt(FromP), PtToMyPt(Top), j, false);
+        p[size_t(opposite)] = MyPtToPt(RotateAPoint(PtToMyPt(p[size_t(opposite)]), j, float(a)));
         DrawTangent(MyCanvas, p[size_t(h)], p[size_t(opposite)]);
     }
     MyCanvas.PolyBezier(p);
@@ -322,7 +298,7 @@ void TMyPolyBezier::Draw(TCanvas& MyCanvas)
 
 int32_t TMyPolyBezier::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = FindHot(*this, Apoint);
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 
@@ -352,8 +328,8 @@ bool TMyBLine::IsDrawingFinished(TMouseButton, const TPoint&)
     const int32_t n = GetPointsCount();
     if (n < 4)
         return false;
-    const TPoint last = Rounded(GetPointInZoom(n - 1));
-    const TPoint before = Rounded(GetPointInZoom(n - 2));
+    const TPoint last = MyPtToPt(GetPointInZoom(n - 1));
+    const TPoint before = MyPtToPt(GetPointInZoom(n - 2));
     if (last.X != before.X || last.Y != before.Y)
         return false;
     ThePoints.pop_back();
@@ -372,17 +348,17 @@ void TMyBLine::Drawing(TCanvas& MyCanvas, const TPoint&, const TPoint& Top)
         return;
     }
     // A curve must not start on a repeated point.
-    const TPoint p0 = Rounded(GetPointInZoom(0));
-    const TPoint p1 = Rounded(GetPointInZoom(1));
+    const TPoint p0 = MyPtToPt(GetPointInZoom(0));
+    const TPoint p1 = MyPtToPt(GetPointInZoom(1));
     if (p0.X == p1.X && p0.Y == p1.Y)
         SetPointInZoom(1, {float(p0.X + 1), float(p0.Y + 1)});
     TArrMyPoint list = ZoomedPoints();
     if (replaceLast)
-        list.back() = ToMy(Top);
+        list.back() = PtToMyPt(Top);
     else
-        list.push_back(ToMy(Top));
-    const TPoint last = Rounded(list[list.size() - 1]);
-    const TPoint before = Rounded(list[list.size() - 2]);
+        list.push_back(PtToMyPt(Top));
+    const TPoint last = MyPtToPt(list[list.size() - 1]);
+    const TPoint before = MyPtToPt(list[list.size() - 2]);
     if (last.X == before.X || last.Y == before.Y)
         return;
     for (int32_t i = 0; i < n; ++i)
@@ -450,7 +426,7 @@ void TMyBLine::Draw(TCanvas& MyCanvas)
 
 int32_t TMyBLine::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = FindHot(*this, Apoint);
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 
@@ -473,7 +449,7 @@ bool TMyBLine::IsClickedMeBeforeWhichPoint(int32_t& BeforeWhichPointID, const TP
         return false;
     // Each point's place along the curve: the first sample near it (0 when none is).
     for (int32_t i = 0; i < GetPointsCount(); ++i) {
-        const TPoint p = Rounded(GetPointInZoom(i));
+        const TPoint p = MyPtToPt(GetPointInZoom(i));
         int32_t place = 0;
         for (size_t k = 0; k < samples.size(); ++k) {
             if (std::hypot(double(samples[k].X) - p.X, double(samples[k].Y) - p.Y) <

@@ -25,17 +25,6 @@ TPoint InHundredths(double x, double y)
     return {Round(x * 100), Round(y * 100)};
 }
 
-TPoint Rounded(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
-// Half-open: left and top edges belong to the zone, right and bottom ones do not.
-bool InHalfOpen(const TPoint& p, int32_t l, int32_t t, int32_t r, int32_t b)
-{
-    return l <= p.X && p.X < r && t <= p.Y && p.Y < b;
-}
-
 // Draws lines from the first point through the others, as one figure: an exclusive-or preview then
 // combines every pixel of it once, however the short steps between samples turn. A repeated point
 // adds nothing; a single point draws nothing.
@@ -203,14 +192,7 @@ void TMyElliArc::DrawHot(TCanvas& MyCanvas)
 
 int32_t TMyElliArc::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = -1;
-    const int32_t s = FOwner ? FOwner->HotSize() : 4;
-    for (int32_t i = 0; i < GetPointsCount(); ++i) {
-        const TPoint h = Rounded(GetPointInZoom(i));
-        // Where zones overlap the higher point wins.
-        if (InHalfOpen(Apoint, h.X - s, h.Y - s, h.X + s, h.Y + s))
-            SelectedHotId = i;
-    }
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 
@@ -221,7 +203,7 @@ bool TMyElliArc::IsClickedMe(TCanvas&, const TPoint& Apoint)
         return false;
     TArrPoint corners;
     for (int32_t i = 0; i < n; ++i)
-        corners.push_back(Rounded(GetPointInZoom(i)));
+        corners.push_back(MyPtToPt(GetPointInZoom(i)));
     if (TRegion::CreatePolygonRgn(corners, TPolyFillMode::ALTERNATE).PtInRegion(Apoint.X, Apoint.Y))
         return true;
     // The outline is traced through whole-pixel vertices with straight lines only, so these are

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "geometry/Geometry.h"
 #include "paint/BitmapFilters.h"
 #include "paint/BitmapTransforms.h"
 #include "paint/TurnedPattern.h"
@@ -20,11 +21,6 @@ namespace {
 // touches only the pixels inside the canvas's clip.
 constexpr double MaxTurnedPicturePixels = double(int64_t(1) << 22);
 
-TPoint RoundedPoint(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
 } // namespace
 
 void TMyImage::Draw(TCanvas& MyCanvas)
@@ -33,7 +29,7 @@ void TMyImage::Draw(TCanvas& MyCanvas)
         return;
     TArrPoint corners;
     for (int32_t i = 0; i < 4; ++i)
-        corners.push_back(RoundedPoint(GetPointInZoom(i)));
+        corners.push_back(MyPtToPt(GetPointInZoom(i)));
     SetDrawShapeMode(*this, MyCanvas);
     if (FBitmap.Empty()) {
         // The outline and both diagonals; no border, even when one is asked for.

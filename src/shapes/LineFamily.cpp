@@ -17,11 +17,6 @@ namespace {
 // How far across a segment a click still hits it, in screen pixels.
 constexpr int32_t ClickTolerance = 8;
 
-TPoint Rounded(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
 // Half-open: left and top edges belong to the rectangle, right and bottom ones do not.
 bool InHalfOpen(const TPoint& p, int32_t l, int32_t t, int32_t r, int32_t b)
 {
@@ -101,7 +96,7 @@ void TMyRuleLine::AssignOwnFields(const TMyShape& Source)
 
 TPoint TMyLine::ScreenPoint(int32_t PointID) const
 {
-    return Rounded(GetPointInZoom(PointID));
+    return MyPtToPt(GetPointInZoom(PointID));
 }
 
 void TMyLine::DrawSegments(TCanvas& MyCanvas, int32_t dx, int32_t dy) const
@@ -130,14 +125,7 @@ TRect TMyLine::ScreenBounds() const
 
 int32_t TMyLine::InWhichHot(const TPoint& Apoint)
 {
-    SelectedHotId = -1;
-    const int32_t s = FOwner ? FOwner->HotSize() : 4;
-    for (int32_t i = 0; i < GetPointsCount(); ++i) {
-        const TPoint h = ScreenPoint(i);
-        // Where zones overlap the higher point wins.
-        if (InHalfOpen(Apoint, h.X - s, h.Y - s, h.X + s, h.Y + s))
-            SelectedHotId = i;
-    }
+    SelectedHotId = PointHandleAt(Apoint);
     return SelectedHotId;
 }
 
@@ -290,7 +278,7 @@ void TMyLine::Rotating(TCanvas& MyCanvas, const TMyPoint& ACp, double dAngle)
 {
     TPoint previous{};
     for (int32_t i = 0; i < GetPointsCount(); ++i) {
-        const TPoint p = Rounded(RotateAPoint(GetPointInZoom(i), ACp, float(dAngle)));
+        const TPoint p = MyPtToPt(RotateAPoint(GetPointInZoom(i), ACp, float(dAngle)));
         if (i > 0) {
             MyCanvas.MoveTo(previous.X, previous.Y);
             MyCanvas.LineTo(p.X, p.Y);

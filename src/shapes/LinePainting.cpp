@@ -28,15 +28,10 @@ constexpr float LabelGap = 3;
 
 const char* const AreaWords[] = {"pixel(s)2", "mm2", "cm2", "dm2", "m2", "inch2"};
 
-TPoint Rounded(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
 void Segment(TCanvas& MyCanvas, const TMyPoint& a, const TMyPoint& b)
 {
-    const TPoint p = Rounded(a);
-    const TPoint q = Rounded(b);
+    const TPoint p = MyPtToPt(a);
+    const TPoint q = MyPtToPt(b);
     MyCanvas.MoveTo(p.X, p.Y);
     MyCanvas.LineTo(q.X, q.Y);
 }
@@ -85,7 +80,7 @@ void TMyLine::DrawTriangle(TCanvas& MyCanvas, const TMyPoint& Tip, const TMyPoin
     const int32_t side = Round(FArrowLength * Zoom());
     const std::array<TMyPoint, 2> corners = GetTriangle(tip, Base, half, side);
     MyCanvas.Pen().SetStyle(TPenStyle::psSolid);
-    MyCanvas.Polygon({Rounded(tip), Rounded(corners[0]), Rounded(corners[1])});
+    MyCanvas.Polygon({MyPtToPt(tip), MyPtToPt(corners[0]), MyPtToPt(corners[1])});
 }
 
 // ---- Lines ----------------------------------------------------------------------------------------
@@ -286,7 +281,7 @@ void TMyRuleLine::Draw(TCanvas& MyCanvas)
     if (FShowUserInfo) {
         label = FUserInfo;
     } else {
-        label = GetLengthByUnit(Rounded(p0), Rounded(p1));
+        label = GetLengthByUnit(MyPtToPt(p0), MyPtToPt(p1));
         SetInfo(label);
     }
     const double zoom = Zoom();
@@ -294,7 +289,7 @@ void TMyRuleLine::Draw(TCanvas& MyCanvas)
     const double length = std::hypot(double(p1.X) - p0.X, double(p1.Y) - p0.Y);
     const float left = float((length - size.X) / 2 + std::min(p0.X, p1.X));
     const float top = float(p0.Y - size.Y - LabelGap);
-    const TPoint at = Rounded(back(left, top));
+    const TPoint at = MyPtToPt(back(left, top));
     MyLogTextOut(MyCanvas, at.X, at.Y, label, FFont, a, zoom);
     MyCanvas.DeselectGeometricPen();
 }

@@ -159,6 +159,9 @@ public:
     // A target at (x, y), rounded, is hit when x - d <= mouse x < x + d and likewise for y.
     // The info anchor TextOutPoint, d = the owner's HotSize.
     bool InTextPointHot(const TPoint& Apoint) const;
+    // The handle of a shape whose handle i is point i: the last point hit, d = HotSize (where
+    // zones overlap the higher point wins); -1 for none.
+    int32_t PointHandleAt(const TPoint& Apoint) const;
     // The first point (0) or else the last one, d = HotSize; -1 for neither. Moves the owner's
     // link highlight onto the point found, or removes it.
     int32_t InWhichPointHot(const TMyPoint& Apoint);

@@ -13,11 +13,6 @@ namespace vevav {
 
 namespace {
 
-TPoint Rounded(const TMyPoint& p)
-{
-    return {Round(p.X), Round(p.Y)};
-}
-
 bool IsRotatingAction(const TShapeHost* owner)
 {
     if (!owner)
@@ -129,7 +124,7 @@ void TMyRectangle::Draging(TCanvas& MyCanvas, const TPoint& FromP, const TPoint&
     const int32_t dy = Top.Y - FromP.Y;
     TArrPoint pts;
     for (int i = 0; i <= 4; ++i) {
-        const TPoint p = Rounded(GetPointInZoom(i % 4));
+        const TPoint p = MyPtToPt(GetPointInZoom(i % 4));
         pts.push_back({p.X + dx, p.Y + dy});
     }
     MyCanvas.Polyline(pts);
@@ -141,7 +136,7 @@ void TMyRectangle::Rotating(TCanvas& MyCanvas, const TMyPoint& ACp, double dAngl
         return;
     TArrPoint pts;
     for (int i = 0; i <= 4; ++i)
-        pts.push_back(Rounded(RotateAPoint(GetPointInZoom(i % 4), ACp, float(dAngle))));
+        pts.push_back(MyPtToPt(RotateAPoint(GetPointInZoom(i % 4), ACp, float(dAngle))));
     MyCanvas.Polyline(pts);
 }
 
@@ -154,7 +149,7 @@ void TMyRectangle::Draw(TCanvas& MyCanvas)
     SetDrawShapeMode(*this, MyCanvas);
     TArrPoint pts;
     for (int i = 0; i <= 4; ++i)
-        pts.push_back(Rounded(GetPointInZoom(i % 4)));
+        pts.push_back(MyPtToPt(GetPointInZoom(i % 4)));
     PowerDrawShape(MyCanvas, pts, int32_t(pts.size()), true);
     if (!IsA(TShapeKind::Text))
         DrawInfo(MyCanvas);
@@ -198,7 +193,7 @@ int32_t TMyRectangle::InWhichHot(const TPoint& Apoint)
     for (int i = 0; i < 8; ++i) {
         if (!shown[size_t(i)])
             continue;
-        const TPoint h = Rounded(handles[size_t(i)]);
+        const TPoint h = MyPtToPt(handles[size_t(i)]);
         // Half-open zones; where they overlap the highest id wins.
         if (h.X - s <= Apoint.X && Apoint.X < h.X + s && h.Y - s <= Apoint.Y && Apoint.Y < h.Y + s)
             SelectedHotId = i;
@@ -212,7 +207,7 @@ bool TMyRectangle::IsClickedMe(TCanvas&, const TPoint& Apoint)
         return false;
     TArrPoint corners;
     for (int i = 0; i < 4; ++i)
-        corners.push_back(Rounded(GetPointInZoom(i)));
+        corners.push_back(MyPtToPt(GetPointInZoom(i)));
     // Only the pixel asked about matters: the region is built around it alone.
     return TRegion::CreatePolygonRgn(corners, TPolyFillMode::ALTERNATE,
                                      {Apoint.X, Apoint.Y, Apoint.X + 1, Apoint.Y + 1})
@@ -326,7 +321,7 @@ void TMyRectangle::Sizing(TCanvas& MyCanvas, const TPoint&, const TPoint& Top)
         return;
     TArrPoint pts;
     for (int i = 0; i <= 4; ++i)
-        pts.push_back(Rounded(corners[size_t(i % 4)]));
+        pts.push_back(MyPtToPt(corners[size_t(i % 4)]));
     MyCanvas.Polyline(pts);
 }
 

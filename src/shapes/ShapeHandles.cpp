@@ -42,6 +42,16 @@ bool TMyShape::InTextPointHot(const TPoint& Apoint) const
     return HitsTarget(ZoomedValuePt(TextOutPoint), Apoint.X, Apoint.Y, d);
 }
 
+int32_t TMyShape::PointHandleAt(const TPoint& Apoint) const
+{
+    const int32_t d = FOwner ? FOwner->HotSize() : 4;
+    int32_t hit = -1;
+    for (int32_t i = 0; i < GetPointsCount(); ++i)
+        if (HitsTarget(GetPointInZoom(i), Apoint.X, Apoint.Y, d))
+            hit = i;
+    return hit;
+}
+
 int32_t TMyShape::InWhichPointHot(const TMyPoint& Apoint)
 {
     const int32_t d = FOwner ? FOwner->HotSize() : 4;
