@@ -148,9 +148,17 @@ void TVeVAV::HideFeedback()
 
 void TVeVAV::RestoreFeedbackAfterPaint()
 {
-    const TInteractionState& st = FInteraction;
+    TInteractionState& st = FInteraction;
     if (st.FeedbackShown)
         DrawFeedback();
+    // The paint wiped the link highlight. While a connector or line is being drawn, or a
+    // connector's end dragged, the mouse still points at it and it comes back; otherwise no
+    // query moves it any more, and it is forgotten.
+    st.HotLink.Shown = false;
+    if (st.ActionTool == TActionTools::dtDrawing || st.ActionTool == TActionTools::dtResizing)
+        st.HotLink.Show(&Canvas());
+    else
+        st.HotLink = {};
     // The stroke of a freehand line being drawn is part of the picture until it is added.
     TMyShape* w = st.WorkingShape;
     if (st.ActionTool == TActionTools::dtDrawing && w && w == st.DrawingShape.get() &&

@@ -338,9 +338,9 @@ protected:
     bool FVisible = true;
 
 private:
-    // Moves the owner's highlight to target Hit of this shape (-1: removes it); Target gives a
-    // target's zoomed position.
-    int32_t MoveHotLink(int32_t Hit, TMyPoint (TMyShape::*Target)(int32_t) const);
+    // Moves the owner's highlight to target Hit of this shape (-1: removes it); OwnPoint: the
+    // targets are the shape's points, else its link points.
+    int32_t MoveHotLink(int32_t Hit, bool OwnPoint);
     // The flip setters' work: mirror through the owner (or alone), then the mirrored pattern.
     void MirrorBySetter(void (TShapeHost::*HostFlip)(TMyShape*), void (TMyShape::*Flip)());
 
