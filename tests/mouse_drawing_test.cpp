@@ -102,6 +102,8 @@ TEST_F(MouseTest, EveryDrawingToolCreatesItsShape)
         {TDrawTool::SpBLine, "TMyBLine", {{40, 40}, {80, 100}, {140, 60}, {200, 120}, {200, 120}}},
         {TDrawTool::SpLinkLine, "TMyLinkLine", {{40, 200}, {200, 260}}},
     };
+    // The text block's dialog is answered with a line: a block without text is not added.
+    Recorder().TextLinesAnswer = {QStringLiteral("text")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
         Doc->DeleteAllShapes();
@@ -188,6 +190,44 @@ TEST_F(MouseTest, TextBlockAsksForItsLinesUnlessDisabled)
         EXPECT_EQ(text->GetPoint(2).Y, 150);
     }
     Recorder().TextLinesAnswer.clear();
+}
+
+TEST_F(MouseTest, ATextBlockWithoutTextIsNotAdded)
+{
+    // Cancelled, or confirmed empty: a block that could be neither seen nor picked.
+    struct Case {
+        const char* what;
+        bool accept;
+        QStringList lines;
+    };
+    const Case cases[] = {{"cancelled", false, {QStringLiteral("typed, then cancelled")}},
+                          {"no lines", true, {}},
+                          {"only empty lines", true, {QString(), QString()}}};
+    int added = 0;
+    Doc->OnShapeAdded = [&](TMyShape*&, int32_t) { ++added; };
+    const QImage clean = CleanPicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder().AcceptTextLines = c.accept;
+        Recorder().TextLinesAnswer = c.lines;
+        Doc->SetShapeTool(TDrawTool::SpText);
+        Click(100, 90);
+        Click(200, 150);
+        EXPECT_EQ(Doc->GetShapesCount(), 0);
+        EXPECT_EQ(added, 0);
+        EXPECT_TRUE(Doc->UndoRedoShapes.empty());
+        EXPECT_EQ(Doc->WorkingShape(), nullptr);
+        EXPECT_EQ(CleanPicture(), clean);
+        // The tool is still the text tool: the next block is drawn as usual.
+        EXPECT_EQ(Doc->ShapeTool(), TDrawTool::SpText);
+    }
+    Recorder().AcceptTextLines = true;
+    Recorder().TextLinesAnswer = {QStringLiteral("text")};
+    Click(100, 90);
+    Click(200, 150);
+    ASSERT_EQ(Doc->GetShapesCount(), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(CountSteps(*Doc, "ACT_ADD"), 1);
 }
 
 TEST_F(MouseTest, ChangingTheToolAbandonsAHalfDrawnPolylineAndItsFeedback)
