@@ -419,6 +419,39 @@ TEST_F(MouseTest, PolylineEndsWithASecondClickOnTheSameSpot)
     EXPECT_EQ(CountSteps(*Doc, "ACT_ADD"), 1);
 }
 
+TEST_F(MouseTest, AMeasuringLineIsLabelledWithTheLengthTheLiveLabelShowed)
+{
+    QLabel label;
+    Doc->SetLabelValue(&label);
+    Doc->SetSnap(false);
+    // Slanted lines: turned level for their label, their ends fall between pixels. The second is
+    // drawn at zoom 2 on odd pixels and shown at zoom 1, where its ends are half pixels.
+    struct Case {
+        double zoom;
+        TPoint from, to;
+        double shownAt;
+    };
+    const Case cases[] = {{1, {60, 70}, {260, 123}, 1}, {2, {61, 71}, {261, 124}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        Doc->DeleteAllShapes();
+        Doc->SetZoom(c.zoom);
+        Doc->SetShapeTool(TDrawTool::SpRuleLine);
+        Click(c.from.X, c.from.Y);
+        MoveTo(c.to.X, c.to.Y);
+        const QString live = label.text();
+        Click(c.to.X, c.to.Y);
+        ASSERT_EQ(Doc->GetShapesCount(), 1);
+        Doc->SetZoom(c.shownAt);
+        Doc->Repaint();
+        // The painted label is the line's Info.
+        EXPECT_EQ(Last()->Info(), live);
+        const double px = std::hypot(double(c.to.X - c.from.X), double(c.to.Y - c.from.Y)) / c.zoom;
+        EXPECT_EQ(live, QString::asprintf("%9.2f mm", px / 96 * 25.4));
+    }
+    Doc->SetLabelValue(nullptr);
+}
+
 TEST_F(MouseTest, CoordinateLabelShowsHostPointsOfTheSnappedPosition)
 {
     QLabel label;

@@ -77,6 +77,8 @@ public:
     virtual void Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top);
     // Text of the live measurement between two screen points in the owner's unit.
     virtual QString GetLengthByUnit(const TPoint& FromPt, const TPoint& ToPt);
+    // The same text for the distance between two screen points that need not be whole pixels.
+    QString LengthTextByUnit(const TMyPoint& FromPt, const TMyPoint& ToPt) const;
     virtual TCursor GetMouseCursor(int32_t X, int32_t Y);
     virtual bool IsDrawingFinished(TMouseButton Button, const TPoint& msMovPt);
     // Commit a rotation by dAngle radians about ACp (document units).
