@@ -150,6 +150,55 @@ TEST_F(ConnectorMouseTest, ALineDrawnFromOneLinesEndToAnothersJoinsThem)
     EXPECT_EQ(Doc->UndoRedoShapes.back().SavedAction, QStringLiteral("ACT_ADD"));
 }
 
+// The red square over the link point (or line end) under the mouse is drawn inverting; a paint
+// wipes it. It must come back while the mouse is still there, and moving away must take it off
+// instead of drawing it anew.
+TEST_F(ConnectorMouseTest, TheLinkHighlightSurvivesAPaintAndGoesWhenTheMouseLeaves)
+{
+    Doc->SetSnap(false);
+    AddBox(50, 100);
+    AddBox(250, 200);
+    TMyShape* line = Doc->CreateAddShapeByName(QStringLiteral("TMyLine"));
+    line->ThePoints = {{300, 40}, {400, 80}};
+    Doc->DeSelectedAllShapesByCode();
+    const TPoint away{160, 300};
+    struct Case {
+        const char* what;
+        TDrawTool tool;
+        bool drawConnector; // a connector is drawn to the point first, the tool kept
+        TPoint over;
+    };
+    const Case cases[] = {
+        {"hovering a link point", TDrawTool::SpLinkLine, false, {90, 120}},
+        {"a connector just drawn to it", TDrawTool::SpLinkLine, true, {250, 220}},
+        {"hovering a line's end", TDrawTool::SpLine, false, {400, 80}},
+    };
+    Doc->SetReturnToSelecting(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc->SetShapeTool(c.tool);
+        const QImage before = CleanPicture();
+        if (c.drawConnector)
+            Drag(90, 120, c.over.X, c.over.Y);
+        else
+            MoveTo(c.over.X, c.over.Y);
+        ASSERT_NE(Doc->mcHotLinkShape, nullptr);
+        const QImage hovered = Doc->Surface().copy();
+        if (!c.drawConnector) {
+            EXPECT_NE(hovered, before) << "the square is shown";
+        }
+        // The repaint (after the connector was added, or from the host) keeps it on screen.
+        Doc->Repaint();
+        if (!c.drawConnector) {
+            EXPECT_EQ(Doc->Surface(), hovered);
+        }
+        MoveTo(away.X, away.Y);
+        EXPECT_EQ(Doc->mcHotLinkShape, nullptr);
+        EXPECT_EQ(Doc->Surface(), CleanPicture());
+    }
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+}
+
 TEST_F(ConnectorMouseTest, ClosePolygonClosesThePolygonBeingDrawn)
 {
     Doc->SetShapeTool(TDrawTool::SpPolygon);

@@ -1,6 +1,9 @@
 // Drawing shapes with the mouse: the tool state machine, Shift constraints, snapping, the text
 // dialog, abandoned shapes, double clicks, and feedback that never outlives its gesture.
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,6 +102,8 @@ TEST_F(MouseTest, EveryDrawingToolCreatesItsShape)
         {TDrawTool::SpBLine, "TMyBLine", {{40, 40}, {80, 100}, {140, 60}, {200, 120}, {200, 120}}},
         {TDrawTool::SpLinkLine, "TMyLinkLine", {{40, 200}, {200, 260}}},
     };
+    // The text block's dialog is answered with a line: a block without text is not added.
+    Recorder().TextLinesAnswer = {QStringLiteral("text")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
         Doc->DeleteAllShapes();
@@ -187,6 +192,44 @@ TEST_F(MouseTest, TextBlockAsksForItsLinesUnlessDisabled)
     Recorder().TextLinesAnswer.clear();
 }
 
+TEST_F(MouseTest, ATextBlockWithoutTextIsNotAdded)
+{
+    // Cancelled, or confirmed empty: a block that could be neither seen nor picked.
+    struct Case {
+        const char* what;
+        bool accept;
+        QStringList lines;
+    };
+    const Case cases[] = {{"cancelled", false, {QStringLiteral("typed, then cancelled")}},
+                          {"no lines", true, {}},
+                          {"only empty lines", true, {QString(), QString()}}};
+    int added = 0;
+    Doc->OnShapeAdded = [&](TMyShape*&, int32_t) { ++added; };
+    const QImage clean = CleanPicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder().AcceptTextLines = c.accept;
+        Recorder().TextLinesAnswer = c.lines;
+        Doc->SetShapeTool(TDrawTool::SpText);
+        Click(100, 90);
+        Click(200, 150);
+        EXPECT_EQ(Doc->GetShapesCount(), 0);
+        EXPECT_EQ(added, 0);
+        EXPECT_TRUE(Doc->UndoRedoShapes.empty());
+        EXPECT_EQ(Doc->WorkingShape(), nullptr);
+        EXPECT_EQ(CleanPicture(), clean);
+        // The tool is still the text tool: the next block is drawn as usual.
+        EXPECT_EQ(Doc->ShapeTool(), TDrawTool::SpText);
+    }
+    Recorder().AcceptTextLines = true;
+    Recorder().TextLinesAnswer = {QStringLiteral("text")};
+    Click(100, 90);
+    Click(200, 150);
+    ASSERT_EQ(Doc->GetShapesCount(), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(CountSteps(*Doc, "ACT_ADD"), 1);
+}
+
 TEST_F(MouseTest, ChangingTheToolAbandonsAHalfDrawnPolylineAndItsFeedback)
 {
     AddRect(300, 200, 60, 40);
@@ -242,6 +285,127 @@ TEST_F(MouseTest, FeedbackDrawnAndRemovedLeavesTheSurfaceBitIdentical)
     }
 }
 
+// Pixels where the surface differs from `before`, in control coordinates.
+std::vector<TPoint> ChangedPixels(const TVeVAV& doc, const QImage& before)
+{
+    std::vector<TPoint> out;
+    const QImage& now = doc.Surface();
+    const TRect r = doc.SurfaceRect();
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            if (now.pixel(x, y) != before.pixel(x, y))
+                out.push_back({x + r.Left, y + r.Top});
+    return out;
+}
+
+// Every segment between consecutive points is on the surface: something changed within a pixel
+// of the points a quarter, half and three quarters along it.
+::testing::AssertionResult SegmentsShown(const TVeVAV& doc, const QImage& clean,
+                                         const std::vector<TPoint>& pts)
+{
+    const TRect r = doc.SurfaceRect();
+    auto changedNear = [&](int32_t x, int32_t y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = x + dx - r.Left, py = y + dy - r.Top;
+                if (doc.Surface().pixel(px, py) != clean.pixel(px, py))
+                    return true;
+            }
+        return false;
+    };
+    for (size_t i = 1; i < pts.size(); ++i)
+        for (int q = 1; q <= 3; ++q) {
+            const TPoint a = pts[i - 1], b = pts[i];
+            const int32_t x = a.X + (b.X - a.X) * q / 4, y = a.Y + (b.Y - a.Y) * q / 4;
+            if (!changedNear(x, y))
+                return ::testing::AssertionFailure()
+                       << "segment " << i - 1 << "-" << i << " missing at (" << x << "," << y << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Nothing of the drawing is left on the surface but the handle squares a spline marks its points
+// with (drawn, not inverted: only the next paint takes them away).
+::testing::AssertionResult NothingLeftBut(const TVeVAV& doc, const QImage& clean,
+                                          const std::vector<TPoint>& squares)
+{
+    const int32_t reach = doc.HotSize() + 1;
+    for (const TPoint& p : ChangedPixels(doc, clean)) {
+        const bool inSquare = std::any_of(squares.begin(), squares.end(), [&](const TPoint& c) {
+            return std::abs(p.X - c.X) <= reach && std::abs(p.Y - c.Y) <= reach;
+        });
+        if (!inSquare)
+            return ::testing::AssertionFailure() << "left at (" << p.X << "," << p.Y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(MouseTest, PlacedSegmentsStayOnScreenWhileDrawingAndLeaveNothingBehind)
+{
+    // Points on one slanted line, on the grid (so snapping keeps them): every tool's preview runs
+    // along it, the curves' too (collinear control points).
+    const std::vector<TPoint> placed = {{80, 60}, {140, 100}, {200, 140}};
+    const TPoint beyond{260, 180};
+    struct Tool {
+        TDrawTool tool;
+        bool marksPoints; // leaves its handle squares until the next paint
+    };
+    const Tool tools[] = {{TDrawTool::SpPolyLine, false},
+                          {TDrawTool::SpPolygon, false},
+                          {TDrawTool::SpPolyBezier, false},
+                          {TDrawTool::SpBLine, true}};
+    enum class Ending { Finished, ToolChanged, FocusLost };
+    for (double zoom : {1.0, 2.0})
+        for (const Tool& t : tools)
+            for (Ending ending : {Ending::Finished, Ending::ToolChanged, Ending::FocusLost}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", tool " << int(t.tool)
+                                                << ", ending " << int(ending));
+                Doc->DeleteAllShapes();
+                Doc->SetZoom(zoom);
+                const QImage clean = CleanPicture();
+                const std::vector<TPoint> none;
+                Doc->SetShapeTool(t.tool);
+                for (size_t k = 0; k < placed.size(); ++k) {
+                    Click(placed[k].X, placed[k].Y);
+                    const std::vector<TPoint> sofar(placed.begin(), placed.begin() + k + 1);
+                    EXPECT_TRUE(SegmentsShown(*Doc, clean, sofar)) << "after click " << k;
+                }
+                // A paint in the middle of the drawing brings the placed part back.
+                Doc->Repaint();
+                EXPECT_TRUE(SegmentsShown(*Doc, clean, placed)) << "after a paint";
+                MoveTo(beyond.X, beyond.Y);
+                EXPECT_TRUE(SegmentsShown(*Doc, clean, {placed[0], placed[1], placed[2], beyond}))
+                    << "with the mouse away";
+
+                const std::vector<TPoint>& marks = t.marksPoints ? placed : none;
+                // A second click on the last point finishes each of these shapes.
+                auto finish = [&] {
+                    Click(placed.back().X, placed.back().Y);
+                    ASSERT_EQ(Doc->GetShapesCount(), 1);
+                    EXPECT_TRUE(NothingLeftBut(*Doc, clean, marks)) << "when finished";
+                };
+                switch (ending) {
+                case Ending::Finished: finish(); break;
+                case Ending::ToolChanged:
+                    Doc->SetShapeTool(TDrawTool::SpSelecting);
+                    EXPECT_EQ(Doc->GetShapesCount(), 0);
+                    EXPECT_TRUE(NothingLeftBut(*Doc, clean, marks)) << "when given up";
+                    break;
+                case Ending::FocusLost:
+                    Doc->Deactivate();
+                    EXPECT_TRUE(NothingLeftBut(*Doc, clean, marks)) << "when the focus went";
+                    // The shape is kept: the drawing goes on when the user comes back.
+                    finish();
+                    break;
+                }
+                // The paint asked for leaves no trace of the feedback either.
+                Doc->Update();
+                MoveTo(300, 250);
+                EXPECT_EQ(Doc->Surface(), CleanPicture());
+                Doc->SetShapeTool(TDrawTool::SpSelecting);
+            }
+}
+
 TEST_F(MouseTest, PolylineEndsWithASecondClickOnTheSameSpot)
 {
     Doc->SetShapeTool(TDrawTool::SpPolyLine);
@@ -253,6 +417,39 @@ TEST_F(MouseTest, PolylineEndsWithASecondClickOnTheSameSpot)
     ASSERT_EQ(Doc->GetShapesCount(), 1);
     EXPECT_EQ(Last()->GetPointsCount(), 3);
     EXPECT_EQ(CountSteps(*Doc, "ACT_ADD"), 1);
+}
+
+TEST_F(MouseTest, AMeasuringLineIsLabelledWithTheLengthTheLiveLabelShowed)
+{
+    QLabel label;
+    Doc->SetLabelValue(&label);
+    Doc->SetSnap(false);
+    // Slanted lines: turned level for their label, their ends fall between pixels. The second is
+    // drawn at zoom 2 on odd pixels and shown at zoom 1, where its ends are half pixels.
+    struct Case {
+        double zoom;
+        TPoint from, to;
+        double shownAt;
+    };
+    const Case cases[] = {{1, {60, 70}, {260, 123}, 1}, {2, {61, 71}, {261, 124}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        Doc->DeleteAllShapes();
+        Doc->SetZoom(c.zoom);
+        Doc->SetShapeTool(TDrawTool::SpRuleLine);
+        Click(c.from.X, c.from.Y);
+        MoveTo(c.to.X, c.to.Y);
+        const QString live = label.text();
+        Click(c.to.X, c.to.Y);
+        ASSERT_EQ(Doc->GetShapesCount(), 1);
+        Doc->SetZoom(c.shownAt);
+        Doc->Repaint();
+        // The painted label is the line's Info.
+        EXPECT_EQ(Last()->Info(), live);
+        const double px = std::hypot(double(c.to.X - c.from.X), double(c.to.Y - c.from.Y)) / c.zoom;
+        EXPECT_EQ(live, QString::asprintf("%9.2f mm", px / 96 * 25.4));
+    }
+    Doc->SetLabelValue(nullptr);
 }
 
 TEST_F(MouseTest, CoordinateLabelShowsHostPointsOfTheSnappedPosition)

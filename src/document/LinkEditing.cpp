@@ -249,9 +249,8 @@ bool TVeVAV::InWhichShapeWhichPointNo(int32_t& AShapeId, int32_t& AShapePointNo,
         return AShapePointNo >= 0;
     }
     THotLink& memory = FInteraction.HotLink;
-    // Drawn where the shapes draw it (nowhere while the component mutes their canvas).
-    if (TCanvas* canvas = ControlCanvas(); canvas && memory.Shape && memory.Id >= 0)
-        memory.Shape->DrawHotLinkSquare(*canvas, memory.Shape->GetPointInZoom(memory.Id));
+    // Removed where the shapes draw it (nowhere while the component mutes their canvas).
+    memory.Hide(ControlCanvas());
     memory = {};
     return false;
 }

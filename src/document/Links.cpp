@@ -183,9 +183,8 @@ bool TVeVAV::InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId,
     }
     // Over no link point: the highlight goes.
     THotLink& memory = FInteraction.HotLink;
-    // Drawn where the shapes draw it (nowhere while the component mutes their canvas).
-    if (TCanvas* canvas = ControlCanvas(); canvas && memory.Shape && memory.Id >= 0)
-        memory.Shape->DrawHotLinkSquare(*canvas, memory.Shape->GetLinkPointInZoom(memory.Id));
+    // Removed where the shapes draw it (nowhere while the component mutes their canvas).
+    memory.Hide(ControlCanvas());
     memory = {};
     return false;
 }

@@ -153,8 +153,7 @@ void TVeVAV::SetShapeTool(TDrawTool Value)
     const TActionTools state = States[size_t(Value)];
     if (state == TActionTools::dtDrawing) {
         FInteraction.WorkingShape = nullptr;
-        mcHotLinkShape = nullptr;
-        mcHotLinkId = -1;
+        ClearAllLinkHot();
     }
     FInteraction.ActionTool = state;
     Invalidate();

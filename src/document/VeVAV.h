@@ -374,8 +374,9 @@ public:
                               TPoint& amsMovPt);
     // The rubber-band pen on the control's canvas: dotted, width 1, exclusive-or, clear brush.
     void SetSelectShapeMode();
-    // The text-lines dialog for a new text block (nothing for other shapes).
-    void GetKeybdInputForMyTextShape(TMyShape* AShape);
+    // The text-lines dialog for a new text block (nothing for other shapes); true when the user
+    // confirmed it, and the block then holds the lines given.
+    bool GetKeybdInputForMyTextShape(TMyShape* AShape);
     // A text block's points become its box's corners, top-left first, clockwise.
     void ReOrderPointsforMyTextShape(TMyShape* AShape);
 

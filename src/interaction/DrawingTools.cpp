@@ -20,6 +20,16 @@ namespace {
 
 int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
 
+// Some line of the text block has a character.
+bool HasText(const TMyShape& AShape)
+{
+    const auto* text = ShapeAs<TMyText>(&AShape);
+    if (!text)
+        return false;
+    const QStringList& lines = text->Lines().List();
+    return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return !l.isEmpty(); });
+}
+
 } // namespace
 
 void TVeVAV::DrawMakeSquareorHV(TShiftState Shift, TMyShape* AShape, const TPoint& msOrgPt,
@@ -53,18 +63,19 @@ void TVeVAV::DrawMakeSquareorHV(TShiftState Shift, TMyShape* AShape, const TPoin
         msMovPt.Y = msOrgPt.Y + cx * Sign(dy);
 }
 
-void TVeVAV::GetKeybdInputForMyTextShape(TMyShape* AShape)
+bool TVeVAV::GetKeybdInputForMyTextShape(TMyShape* AShape)
 {
     auto* text = ShapeAs<TMyText>(AShape);
     if (!text)
-        return;
+        return false;
     QStringList lines = text->Lines().List();
     if (!Services().EditTextLines(this, lines, QStringLiteral("String List Editor")))
-        return;
+        return false;
     TStringList edited;
     for (const QString& line : lines)
         edited.Add(line);
     text->SetLines(edited);
+    return true;
 }
 
 void TVeVAV::ReOrderPointsforMyTextShape(TMyShape* AShape)
@@ -192,8 +203,13 @@ void TVeVAV::DrawingRelease(TMouseButton Button, TShiftState Shift, int32_t, int
     w->SetName(QStringLiteral("Shape") + QString::number(w->ShapeId));
     ReleaseCursorClipArea();
     if (w->IsA(TShapeKind::Text)) {
-        if (!FDisableTextInput)
-            GetKeybdInputForMyTextShape(w);
+        // A block whose dialog was cancelled, or confirmed without any text, could be neither
+        // seen nor picked: it is not added, and the tool waits for the next one.
+        if (!FDisableTextInput && (!GetKeybdInputForMyTextShape(w) || !HasText(*w))) {
+            st.AbandonDrawing();
+            Invalidate();
+            return;
+        }
         ReOrderPointsforMyTextShape(w);
     }
     std::unique_ptr<TMyShape> owned = std::move(st.DrawingShape);

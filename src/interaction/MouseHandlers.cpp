@@ -9,6 +9,7 @@
 #include "geometry/Geometry.h"
 #include "paint/PaintPrimitives.h"
 #include "platform/ScopedFlag.h"
+#include "shapes/Curves.h"
 #include "shapes/LineFamily.h"
 #include "shapes/ShapeGlyphs.h"
 
@@ -20,6 +21,22 @@ bool IsEditingGesture(TActionTools state)
 {
     return state == TActionTools::dtResizing || state == TActionTools::dtDragging ||
            state == TActionTools::dtDraggingTextoutPoint || state == TActionTools::dtRotating;
+}
+
+// The segments already placed of a polyline or polygon being drawn, in the pen set. Each LineTo
+// leaves out its end pixel, so no joint is inverted twice, nor the start of the segment that
+// follows the mouse.
+void DrawPlacedSegments(TCanvas& c, const TMyShape& w)
+{
+    const int32_t n = w.GetPointsCount();
+    if (n < 2)
+        return;
+    const TPoint first = MyPtToPt(w.GetPointInZoom(0));
+    c.MoveTo(first.X, first.Y);
+    for (int32_t i = 1; i < n; ++i) {
+        const TPoint p = MyPtToPt(w.GetPointInZoom(i));
+        c.LineTo(p.X, p.Y);
+    }
 }
 
 } // namespace
@@ -39,6 +56,20 @@ void TVeVAV::DrawFeedback()
         if (!w || w->IsA(TShapeKind::FreeLine))
             return;
         SetDragResizeRotateShapeMode(c);
+        // The part already placed stays on screen with the part that follows the mouse: a
+        // polyline or polygon shows its segments; curves draw themselves through all points.
+        if (w->IsA(TShapeKind::PolyLine))
+            DrawPlacedSegments(c, *w);
+        if (auto* spline = ShapeAs<TMyBLine>(w); spline && spline->GetPointsCount() > 1) {
+            // A spline draws no curve to a mouse point on its last point (right after a click)
+            // or level with it; the curve through the points placed is shown then.
+            const TPoint last = MyPtToPt(spline->GetPointInZoom(spline->GetPointsCount() - 1));
+            if (mov.X == last.X || mov.Y == last.Y) {
+                spline->IsPath = true;
+                spline->Drawing(c, org, last);
+                return;
+            }
+        }
         w->Drawing(c, org, mov);
         return;
     case TActionTools::dtSelecting:
@@ -117,9 +148,17 @@ void TVeVAV::HideFeedback()
 
 void TVeVAV::RestoreFeedbackAfterPaint()
 {
-    const TInteractionState& st = FInteraction;
+    TInteractionState& st = FInteraction;
     if (st.FeedbackShown)
         DrawFeedback();
+    // The paint wiped the link highlight. While a connector or line is being drawn, or a
+    // connector's end dragged, the mouse still points at it and it comes back; otherwise no
+    // query moves it any more, and it is forgotten.
+    st.HotLink.Shown = false;
+    if (st.ActionTool == TActionTools::dtDrawing || st.ActionTool == TActionTools::dtResizing)
+        st.HotLink.Show(&Canvas());
+    else
+        st.HotLink = {};
     // The stroke of a freehand line being drawn is part of the picture until it is added.
     TMyShape* w = st.WorkingShape;
     if (st.ActionTool == TActionTools::dtDrawing && w && w == st.DrawingShape.get() &&

@@ -298,7 +298,7 @@ void TMyLine::SizeChangeValue(const TMyPoint& FromP, const TMyPoint& Top)
         const double dx = double(ThePoints[1].X) - ThePoints[0].X;
         const double dy = double(ThePoints[1].Y) - ThePoints[0].Y;
         FAngle = dx == 0 ? float(std::numbers::pi / 2) : float(std::atan(dy / dx));
-        SetInfo(GetLengthByUnit(ScreenPoint(0), ScreenPoint(1)).trimmed());
+        SetInfo(StoredLengthText().trimmed());
     }
     CenterPoint = ComputeCenterPoint(4);
 }
@@ -393,9 +393,14 @@ QString TMyLine::GetInfo()
     // Only the plain line and the measuring line report a length; the others keep their Info.
     if (!IsExactly(TShapeKind::Line) && !IsExactly(TShapeKind::RuleLine))
         return QString();
-    const QString text = GetLengthByUnit(ScreenPoint(0), ScreenPoint(1));
+    const QString text = StoredLengthText();
     SetInfo(text);
     return text;
+}
+
+QString TMyLine::StoredLengthText() const
+{
+    return LengthTextByUnit(GetPointInZoom(0), GetPointInZoom(1));
 }
 
 } // namespace vevav

@@ -70,6 +70,9 @@ public:
 protected:
     // The zoomed point, rounded.
     TPoint ScreenPoint(int32_t PointID) const;
+    // The length from point 0 to point 1 as stored, not rounded to pixels, in the owner's unit:
+    // the one measure a line shows, on its label, in its Info and (while drawn) in the live label.
+    QString StoredLengthText() const;
     // Every segment as MoveTo/LineTo, moved by (dx, dy) screen pixels.
     void DrawSegments(TCanvas& MyCanvas, int32_t dx, int32_t dy) const;
     // The segments with the shape's geometric pen, after the shape's drawing mode; the pen stays

@@ -281,7 +281,7 @@ void TMyRuleLine::Draw(TCanvas& MyCanvas)
     if (FShowUserInfo) {
         label = FUserInfo;
     } else {
-        label = GetLengthByUnit(MyPtToPt(p0), MyPtToPt(p1));
+        label = StoredLengthText();
         SetInfo(label);
     }
     const double zoom = Zoom();

@@ -144,7 +144,12 @@ void TMyShape::Drawing(TCanvas&, const TPoint&, const TPoint&) {}
 
 QString TMyShape::GetLengthByUnit(const TPoint& FromPt, const TPoint& ToPt)
 {
-    const double d = GetLengthinPixel(PtToMyPt(FromPt), PtToMyPt(ToPt));
+    return LengthTextByUnit(PtToMyPt(FromPt), PtToMyPt(ToPt));
+}
+
+QString TMyShape::LengthTextByUnit(const TMyPoint& FromPt, const TMyPoint& ToPt) const
+{
+    const double d = GetLengthinPixel(FromPt, ToPt);
     const double ratio = FOwner ? FOwner->Ratio() : 1.0;
     const TUnits unit = FOwner ? FOwner->TheUNIT() : TUnits::mm;
     const double value = ControlLengthInUnit(d, ratio, Zoom(), ScreenPpi(), unit);

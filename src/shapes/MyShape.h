@@ -77,6 +77,8 @@ public:
     virtual void Drawing(TCanvas& MyCanvas, const TPoint& FromP, const TPoint& Top);
     // Text of the live measurement between two screen points in the owner's unit.
     virtual QString GetLengthByUnit(const TPoint& FromPt, const TPoint& ToPt);
+    // The same text for the distance between two screen points that need not be whole pixels.
+    QString LengthTextByUnit(const TMyPoint& FromPt, const TMyPoint& ToPt) const;
     virtual TCursor GetMouseCursor(int32_t X, int32_t Y);
     virtual bool IsDrawingFinished(TMouseButton Button, const TPoint& msMovPt);
     // Commit a rotation by dAngle radians about ACp (document units).
@@ -338,9 +340,9 @@ protected:
     bool FVisible = true;
 
 private:
-    // Moves the owner's highlight to target Hit of this shape (-1: removes it); Target gives a
-    // target's zoomed position.
-    int32_t MoveHotLink(int32_t Hit, TMyPoint (TMyShape::*Target)(int32_t) const);
+    // Moves the owner's highlight to target Hit of this shape (-1: removes it); OwnPoint: the
+    // targets are the shape's points, else its link points.
+    int32_t MoveHotLink(int32_t Hit, bool OwnPoint);
     // The flip setters' work: mirror through the owner (or alone), then the mirrored pattern.
     void MirrorBySetter(void (TShapeHost::*HostFlip)(TMyShape*), void (TMyShape::*Flip)());
 

@@ -63,7 +63,7 @@ int32_t TMyShape::InWhichPointHot(const TMyPoint& Apoint)
             break;
         }
     }
-    return MoveHotLink(hit, &TMyShape::GetPointInZoom);
+    return MoveHotLink(hit, true);
 }
 
 int32_t TMyShape::InWhichLinkHot(const TMyPoint& Apoint)
@@ -75,29 +75,49 @@ int32_t TMyShape::InWhichLinkHot(const TMyPoint& Apoint)
             break;
         }
     }
-    return MoveHotLink(hit, &TMyShape::GetLinkPointInZoom);
+    return MoveHotLink(hit, false);
 }
 
-int32_t TMyShape::MoveHotLink(int32_t Hit, TMyPoint (TMyShape::*Target)(int32_t) const)
+int32_t TMyShape::MoveHotLink(int32_t Hit, bool OwnPoint)
 {
     if (!FOwner)
         return Hit;
     THotLink& memory = FOwner->HotLink();
-    // The highlight is already there.
-    if (Hit >= 0 && memory.Shape == this && memory.Id == Hit)
-        return Hit;
     TCanvas* canvas = FOwner->ControlCanvas();
-    // The square is drawn with a not-exclusive-or pen: drawing it again removes it.
-    if (canvas && memory.Id >= 0 && memory.Shape)
-        memory.Shape->DrawHotLinkSquare(*canvas, (memory.Shape->*Target)(memory.Id));
-    if (Hit < 0) {
-        memory = {};
+    if (Hit >= 0 && memory.Shape == this && memory.Id == Hit && memory.OwnPoint == OwnPoint) {
+        // The highlight is there already (drawn again only if a paint wiped it).
+        memory.Show(canvas);
         return Hit;
     }
-    if (canvas)
-        DrawHotLinkSquare(*canvas, (this->*Target)(Hit));
-    memory = {this, Hit};
+    memory.Hide(canvas);
+    memory = {};
+    if (Hit < 0)
+        return Hit;
+    memory.Shape = this;
+    memory.Id = Hit;
+    memory.OwnPoint = OwnPoint;
+    memory.Show(canvas);
     return Hit;
+}
+
+void THotLink::Show(TCanvas* MyCanvas)
+{
+    if (Shown || !Shape || Id < 0 || !MyCanvas)
+        return;
+    // The point may be gone: the shape was edited since it was highlighted.
+    if (Id >= (OwnPoint ? Shape->GetPointsCount() : Shape->GetLinkPointsCount()))
+        return;
+    At = OwnPoint ? Shape->GetPointInZoom(Id) : Shape->GetLinkPointInZoom(Id);
+    Shape->DrawHotLinkSquare(*MyCanvas, At);
+    Shown = true;
+}
+
+void THotLink::Hide(TCanvas* MyCanvas)
+{
+    if (!Shown || !Shape || !MyCanvas)
+        return;
+    Shape->DrawHotLinkSquare(*MyCanvas, At);
+    Shown = false;
 }
 
 double TMyShape::GetRotatedAngle(const TMyPoint& FromP, const TMyPoint& Top,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "geometry/MyTypes.h"
 #include "geometry/ViewTypes.h"
 #include "platform/Graphics.h"
 #include "shapes/ActionTypes.h"
@@ -22,10 +23,24 @@ class TLinkCrossings;
 struct TMyPoint;
 
 // The one link point (or end point) highlighted under the mouse, shared by all shapes of a
-// component: the shape and the index of its point, or nothing and -1.
+// component: the shape and the index of its point, or nothing and -1, and whether its square is
+// on the control's surface. The square inverts what is under it, so it is removed by drawing it
+// again where it was drawn; a paint wipes it, and the component then either shows it again or
+// forgets it.
 struct THotLink {
     TMyShape* Shape = nullptr;
     int32_t Id = -1;
+    // Id counts the shape's own points (a line end other lines merge with), not its link points.
+    bool OwnPoint = false;
+    bool Shown = false;
+    // Where the square was drawn (screen pixels).
+    TMyPoint At{};
+
+    // Draws the square at the point's position now, unless it is shown already or there is no
+    // canvas (the component mutes the one shapes draw on).
+    void Show(TCanvas* MyCanvas);
+    // Removes the square, if it is shown.
+    void Hide(TCanvas* MyCanvas);
 };
 
 class TShapeHost {
