@@ -1,4 +1,5 @@
-// Recording undo steps: which shapes a step saves, as full copies kept outside the shape list.
+// Recording undo steps: which shapes a step saves, as full copies kept outside the shape list; and
+// keeping the copies in place when the whole drawing is dragged, which records no step.
 
 #include <unordered_map>
 
