@@ -1,5 +1,7 @@
 // Undo of a change to many shapes: recording an "ACT_CHANGE" step over N selected rectangles and
 // reverting it. The counter record_MiB is the heap the step's copies hold (the history's peak).
+// The release of a drag of the whole drawing of N rectangles, with no step held and with a step
+// holding a copy of every shape, which the drag moves too.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -59,3 +61,30 @@ static void BM_PopChangeStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PopChangeStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+static void BM_WholeDragRelease(benchmark::State& state)
+{
+    auto doc = MakeDoc(state.range(0));
+    if (state.range(1) != 0)
+        doc->PushtoUndoRedoShapeList(doc->GetSelectedShapes(), QStringLiteral("ACT_CHANGE"));
+    doc->RemoveAllWorkingShapes();
+    doc->SetSnap(false);
+    doc->SetShapeTool(TDrawTool::SpDragWhole);
+    int32_t x = 500;
+    for (auto _ : state) {
+        // Only the release moves the shapes; the press and the outlines' feedback are not timed.
+        state.PauseTiming();
+        doc->MouseMove(0, x, 500);
+        doc->MouseDown(TMouseButton::mbLeft, 0, x, 500);
+        doc->MouseMove(ssLeft, x + 1, 500);
+        state.ResumeTiming();
+        doc->MouseUp(TMouseButton::mbLeft, 0, x + 1, 500);
+        ++x;
+    }
+    state.counters["copies_held"] = double(doc->UndoRedoShapes.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WholeDragRelease)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);

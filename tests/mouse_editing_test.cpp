@@ -473,6 +473,75 @@ TEST_F(EditTest, DraggingTheWholeDrawingMovesEveryShapeWithoutAnUndoStep)
     (void)clean;
 }
 
+TEST_F(EditTest, UndoAfterDraggingTheWholeDrawingPutsShapesBackAmongTheOthers)
+{
+    const int32_t base = Doc->CurrentLayerId();
+    const int32_t other = Doc->NewLayer(QStringLiteral("Other"), true);
+    for (const auto& [zoom, allLayers] : {std::pair{1.0, false}, {2.0, false}, {1.0, true},
+                                          {2.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", all layers " << allLayers);
+        Doc->DeleteAllShapes();
+        Doc->SetZoom(zoom);
+        Doc->SetOperateAllLayer(allLayers);
+        Doc->SetShapeTool(TDrawTool::SpSelecting);
+        // On another layer, which moves only with OperateAllLayer: one shape moved by the
+        // mouse, one deleted.
+        Doc->SetCurrentLayerId(other);
+        TMyShape* still = Rect(300, 200, 40, 40);
+        const int32_t stillGoneId = AddRect(380, 200, 40, 40);
+        Doc->RemoveAllWorkingShapes();
+        const TMyRect stillBox = Box(still), stillGoneBox = Box(Doc->GetShapeByID(stillGoneId));
+        Doc->SetCurrentLayerId(base);
+        TMyShape* moved = Rect(40, 40, 40, 40);
+        const int32_t goneId = AddRect(200, 100, 40, 40);
+        TMyShape* anchor = Rect(120, 160, 20, 20);
+        const TMyRect movedBox = Box(moved), goneBox = Box(Doc->GetShapeByID(goneId));
+        const TMyRect anchorBox = Box(anchor);
+        Forget();
+
+        Doc->SetCurrentLayerId(other);
+        Drag(320, 220, 340, 230);
+        ASSERT_EQ(Steps(*Doc), 1);
+        ASSERT_TRUE(Doc->DeleteShapeById(stillGoneId, true));
+        Doc->SetCurrentLayerId(base);
+        Drag(60, 60, 80, 70);
+        ASSERT_EQ(Steps(*Doc), 3);
+        Click(220, 110);
+        ASSERT_TRUE(Doc->DeleteSelectedShapes());
+        ASSERT_EQ(Steps(*Doc), 4);
+
+        Doc->SetShapeTool(TDrawTool::SpDragWhole);
+        Drag(300, 20, 330, 40);
+        EXPECT_EQ(Steps(*Doc), 4) << "the whole drag records no step";
+        const float dx = float(30 / zoom), dy = float(20 / zoom);
+        ASSERT_FLOAT_EQ(Box(anchor).Left, anchorBox.Left + dx);
+        auto expectAt = [&](int32_t id, const TMyRect& was, float ox, float oy) {
+            const TMyShape* s = Doc->GetShapeByID(id);
+            ASSERT_TRUE(s);
+            EXPECT_FLOAT_EQ(Box(s).Left, was.Left + ox);
+            EXPECT_FLOAT_EQ(Box(s).Top, was.Top + oy);
+            EXPECT_FLOAT_EQ(Box(s).Right, was.Right + ox);
+        };
+        // Each undo brings a shape back where it was among the others, which all moved.
+        const std::pair<int32_t, TMyRect> expected[] = {
+            {goneId, goneBox}, {moved->ShapeId, movedBox}};
+        for (const auto& [id, was] : expected) {
+            Doc->PopFromUndoRedoShapeList();
+            EXPECT_EQ(Doc->CheckIntegrity(), QString());
+            expectAt(id, was, dx, dy);
+            expectAt(anchor->ShapeId, anchorBox, dx, dy);
+        }
+        // The other layer's shapes come back where they were among the shapes of their layer.
+        const float ox = allLayers ? dx : 0, oy = allLayers ? dy : 0;
+        Doc->PopFromUndoRedoShapeList();
+        expectAt(stillGoneId, stillGoneBox, ox, oy);
+        Doc->PopFromUndoRedoShapeList();
+        expectAt(still->ShapeId, stillBox, ox, oy);
+        EXPECT_EQ(Doc->CheckIntegrity(), QString());
+        EXPECT_EQ(Steps(*Doc), 0);
+    }
+}
+
 TEST_F(EditTest, HoverReportsEnterBeforeLeave)
 {
     Rect(50, 50, 60, 40);

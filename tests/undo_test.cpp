@@ -6,6 +6,8 @@
 
 #include "DocumentFixture.h"
 #include "DocumentSnapshot.h"
+#include "connectors/LinkShapes.h"
+#include "shapes/ElliArc.h"
 #include "shapes/ImageShape.h"
 #include "shapes/LineFamily.h"
 #include "shapes/TextShape.h"
@@ -265,4 +267,150 @@ TEST_F(DocumentTest, UndoGivesBackAFamilysOwnSettings)
     EXPECT_EQ(text->Lines().Count(), 1);
     EXPECT_EQ(image->Brightness(), 0);
     EXPECT_EQ(Doc->CheckIntegrity(), QString());
+}
+
+namespace {
+
+using TFields = std::vector<int64_t>;
+
+// The side-handle settings every shape built on a box has: set off their defaults when On.
+void SetSideHandles(TMyShape& s, bool On)
+{
+    auto& r = static_cast<TMyRectangle&>(s);
+    r.SetAssociateSideResizing(On);
+    r.SetShowSideHot(!On);
+    r.SetShowHorizontalSideHot(!On);
+    r.SetShowVerticalSideHot(!On);
+}
+
+TFields SideHandles(const TMyShape& s)
+{
+    const auto& r = static_cast<const TMyRectangle&>(s);
+    return {r.AssociateSideResizing(), r.ShowSideHot(), r.ShowHorizontalSideHot(),
+            r.ShowVerticalSideHot()};
+}
+
+TFields operator+(TFields a, const TFields& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, UndoGivesBackEveryFamilySettingOfADeletedOrChangedShape)
+{
+    const TArrMyPoint box{{10, 10}, {90, 10}, {90, 60}, {10, 60}};
+    const TArrMyPoint line{{10, 10}, {90, 60}};
+    const TArrMyPoint arc{{10, 60}, {50, 10}, {90, 60}};
+    const struct {
+        const char* className;
+        TArrMyPoint points;
+        // Sets every family setting off its default (On) or back to its default.
+        std::function<void(TMyShape&, bool On)> set;
+        std::function<TFields(const TMyShape&)> read;
+    } cases[] = {
+        {"TMyRectangle", box, SetSideHandles, SideHandles},
+        {"TMyText", box,
+         [](TMyShape& s, bool On) {
+             auto& t = static_cast<TMyText&>(s);
+             t.SetWordWrap(On);
+             t.SetCharacterSpace(On ? 4 : 0);
+             SetSideHandles(s, On);
+         },
+         [](const TMyShape& s) {
+             const auto& t = static_cast<const TMyText&>(s);
+             return TFields{t.WordWrap(), t.CharacterSpace()} + SideHandles(s);
+         }},
+        {"TMyPolyLine", {{10, 10}, {50, 60}, {90, 10}},
+         [](TMyShape& s, bool On) { static_cast<TMyLine&>(s).SetArrowOffset(On ? 7 : 0); },
+         [](const TMyShape& s) { return TFields{static_cast<const TMyLine&>(s).ArrowOffset()}; }},
+        {"TMyRuleLine", line,
+         [](TMyShape& s, bool On) {
+             auto& r = static_cast<TMyRuleLine&>(s);
+             r.SetShowUserInfo(On);
+             r.SetTickStyle(On ? TTickStyle::tsNone : TTickStyle::tsLine);
+             r.SetArrowOffset(On ? 7 : 0);
+         },
+         [](const TMyShape& s) {
+             const auto& r = static_cast<const TMyRuleLine&>(s);
+             return TFields{r.ShowUserInfo(), int64_t(r.TickStyle()), r.ArrowOffset()};
+         }},
+        {"TMyElliArc", arc,
+         [](TMyShape& s, bool On) {
+             auto& a = static_cast<TMyElliArc&>(s);
+             a.SetArcMode(On ? TArcMode::amEllipse : TArcMode::amCircle);
+             a.SetArcStyle(On ? TArcStyle::asSector : TArcStyle::asArc);
+         },
+         [](const TMyShape& s) {
+             const auto& a = static_cast<const TMyElliArc&>(s);
+             return TFields{int64_t(a.ArcMode()), int64_t(a.ArcStyle())};
+         }},
+        {"TMyImage", box,
+         [](TMyShape& s, bool On) {
+             auto& i = static_cast<TMyImage&>(s);
+             i.SetBorder(On);
+             i.SetBrightness(On ? 40 : 0);
+             i.SetContrast(On ? -30 : 0);
+             i.SetGrayScale(On);
+             i.SetTransparent(On);
+             i.SetTransparentColor(On ? clRed : clDefault);
+             SetSideHandles(s, On);
+         },
+         [](const TMyShape& s) {
+             const auto& i = static_cast<const TMyImage&>(s);
+             return TFields{i.Border(),      i.Brightness(),
+                            i.Contrast(),    i.GrayScale(),
+                            i.Transparent(), int64_t(i.TransparentColorField()),
+                            int64_t(i.TransparentMode())} +
+                    SideHandles(s);
+         }},
+        {"TMyLinkLine", {{10, 10}, {50, 10}, {50, 60}, {90, 60}},
+         [](TMyShape& s, bool On) {
+             auto& c = static_cast<TMyLinkLine&>(s);
+             c.IsAutoMode = !On;
+             c.R = On ? 5 : 8;
+             c.SetArrowOffset(On ? 7 : 0);
+             c.SetLinkLineDrawStyleField(On ? TLinkLineDrawStyle::lldsFree
+                                            : TLinkLineDrawStyle::lldsHV);
+         },
+         [](const TMyShape& s) {
+             const auto& c = static_cast<const TMyLinkLine&>(s);
+             return TFields{c.IsAutoMode, c.R, c.ArrowOffset(), int64_t(c.LinkLineDrawStyle())};
+         }},
+        {"TMyLinkPoint", box,
+         [](TMyShape& s, bool On) { static_cast<TMyLinkPoint&>(s).SetSize(On ? 12 : 8); },
+         [](const TMyShape& s) { return TFields{static_cast<const TMyLinkPoint&>(s).Size()}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        Doc->DeleteAllShapes();
+        Doc->ClearAllUndoStuff();
+        TMyShape* s = Doc->CreateAddShapeByName(QString::fromLatin1(c.className));
+        ASSERT_TRUE(s);
+        s->ThePoints = c.points;
+        const TFields defaults = c.read(*s);
+        c.set(*s, true);
+        const TFields set = c.read(*s);
+        ASSERT_EQ(set.size(), defaults.size());
+        for (size_t k = 0; k < set.size(); ++k)
+            EXPECT_NE(set[k], defaults[k]) << "field " << k << " is left at its default";
+
+        // Deleted and brought back.
+        const int32_t id = s->ShapeId;
+        ASSERT_TRUE(Doc->DeleteShapeById(id, true));
+        EXPECT_EQ(Doc->PopFromUndoRedoShapeList(), -1);
+        EXPECT_EQ(Doc->CheckIntegrity(), QString());
+        s = Doc->GetShapeByID(id);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(c.read(*s), set);
+
+        // Changed back to the defaults, and the change undone.
+        Doc->PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
+        c.set(*s, false);
+        ASSERT_EQ(c.read(*s), defaults);
+        EXPECT_EQ(Doc->PopFromUndoRedoShapeList(), -1);
+        EXPECT_EQ(Doc->CheckIntegrity(), QString());
+        EXPECT_EQ(c.read(*s), set);
+    }
 }

@@ -652,6 +652,11 @@ private:
     void SaveWithDescendants(TMyShape* AShape, int32_t StepId, const QString& Action,
                              bool UngroupManner);
     void SaveOne(TMyShape* AShape, int32_t StepId, const QString& Action);
+    // After the whole drawing was dragged by (dx, dy) control pixels, which records no step:
+    // moves the saved copies of the shapes that moved (or would have, for shapes deleted since)
+    // by the same offset, so that undoing an older step puts a shape back in its place among
+    // the others.
+    void MoveSavedCopiesWithWholeDrag(double dx, double dy);
     // Undo of "ACT_UNGROUP": groups the former members again under the old group's name and user
     // data, and points older records of the old group at the new one.
     void RegroupForUndo(const TArrMyShape& Members, const TSavedShape* OldGroup, int32_t Step);
@@ -716,8 +721,11 @@ private:
     void EditingDrag(TShiftState Shift, int32_t X, int32_t Y);
     // Returns false when the release ended the gesture early (a click on a child or through).
     bool EditingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
-    // The shapes dragging the whole drawing moves.
+    // The shapes dragging the whole drawing moves (their descendants move with them).
     TArrMyShape DragWholeShapes() const;
+    // Whether dragging the whole drawing moves this top-level shape: any with OperateAllLayer,
+    // else those on the current layer.
+    bool MovesWithWholeDrag(const TMyShape& AShape) const;
     // The selection's box at the current zoom, rounded.
     TRect SelectionBoxInZoom() const;
     // The centre (document pixels) a rotation of the working shape turns about.

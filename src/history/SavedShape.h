@@ -10,7 +10,8 @@
 
 namespace vevav {
 
-// The settings of a shape that Assign does not copy.
+// The settings of a shape that Assign does not copy: the base flags, and each family's own.
+// A family's fields keep their defaults for shapes of other families and are not applied to them.
 struct TShapeSettings {
     bool Visible = true;
     bool CaptionShow = true;
@@ -23,6 +24,23 @@ struct TShapeSettings {
     int32_t LogHeight = 10;
     TPenStyleJoinType PenStyleJoinType = TPenStyleJoinType::psjtROUND;
     TPenStyleEndCapType PenStyleEndCapType = TPenStyleEndCapType::psectROUND;
+    // Rectangles and the shapes built on them: which side handles exist and how they resize.
+    bool AssociateSideResizing = false;
+    bool ShowSideHot = true;
+    bool ShowHorizontalSideHot = true;
+    bool ShowVerticalSideHot = true;
+    // Text blocks.
+    bool WordWrap = false;
+    int16_t CharacterSpace = 0;
+    // Lines (connectors included) and measuring lines.
+    uint8_t ArrowOffset = 0;
+    bool ShowUserInfo = false;
+    TTickStyle TickStyle = TTickStyle::tsLine;
+    // Connectors: whether the whole route follows a moved shape, and the hop radius.
+    bool IsAutoMode = true;
+    int32_t HopRadius = 8;
+    // Link point markers.
+    uint8_t LinkPointSize = 8;
     // A connector's ends, by the identifiers of the shapes they were attached to (-1 for free),
     // so that undoing a change gives the attachments back whatever the numbers are by then.
     bool IsLinkLine = false;

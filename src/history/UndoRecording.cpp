@@ -1,4 +1,7 @@
-// Recording undo steps: which shapes a step saves, as full copies kept outside the shape list.
+// Recording undo steps: which shapes a step saves, as full copies kept outside the shape list; and
+// keeping the copies in place when the whole drawing is dragged, which records no step.
+
+#include <unordered_map>
 
 #include "document/VeVAV.h"
 
@@ -72,6 +75,37 @@ void TVeVAV::PushtoUndoRedoShapeList(const std::vector<TMyShape*>& AShapes, cons
         SaveOne(AShapes.front(), step, Action);
     } else if (Action == QLatin1String("ACT_UNGROUP")) {
         SaveWithDescendants(AShapes.front(), step, Action, true);
+    }
+}
+
+void TVeVAV::MoveSavedCopiesWithWholeDrag(double dx, double dy)
+{
+    // Only the shapes the history names are looked at, so a drag of a large drawing stays as
+    // cheap as the move itself.
+    std::unordered_map<int32_t, bool> moves; // identifier -> its copies move
+    auto decide = [this](const TMyShape& copy) {
+        if (TMyShape* live = GetShapeByNo(GetShapeNoById(uint32_t(copy.ShapeId)))) {
+            // Moved with its top-level shape unless locked (a locked group's members still move).
+            const TMyShape* root = GetRootParentShape(live);
+            return !live->Locked() && root && MovesWithWholeDrag(*root);
+        }
+        // Gone from the document: it would have moved had it lain, unlocked, on a moved layer,
+        // as it was when last recorded (group members share their group's layer).
+        return !copy.Locked() && (FOperateAllLayer ||
+                                  (CurrentLayerId() != -1 && copy.LayerId == CurrentLayerId()));
+    };
+    std::vector<TSavedShape>& records = FUndo.MutableRecords();
+    for (size_t k = records.size(); k-- > 0;) {
+        TMyShape* copy = records[k].SavedShape.get();
+        if (!copy || copy->ShapeId < 0)
+            continue;
+        // The newest record of a shape decides for all of its records.
+        auto [it, fresh] = moves.try_emplace(copy->ShapeId, false);
+        if (fresh)
+            it->second = decide(*copy);
+        // The plain translation: a copy is attached to nothing and follows no other shape.
+        if (it->second)
+            copy->TMyShape::DragChangeValuedxdy(dx, dy);
     }
 }
 

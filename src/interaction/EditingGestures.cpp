@@ -50,17 +50,20 @@ TMyPoint TVeVAV::RotationCentre() const
     return (root ? root : w)->GetCenterPoint();
 }
 
+bool TVeVAV::MovesWithWholeDrag(const TMyShape& AShape) const
+{
+    if (AShape.HasParentShape())
+        return false;
+    if (FOperateAllLayer)
+        return true;
+    return CurrentLayerId() != -1 && AShape.LayerId == CurrentLayerId();
+}
+
 TArrMyShape TVeVAV::DragWholeShapes() const
 {
     TArrMyShape shapes;
-    if (FOperateAllLayer) {
-        for (TMyShape* s : MyShapes)
-            if (!s->HasParentShape())
-                shapes.push_back(s);
-        return shapes;
-    }
-    for (TMyShape* s : GetShapesByLayerId(CurrentLayerId()))
-        if (!s->HasParentShape())
+    for (TMyShape* s : MyShapes)
+        if (MovesWithWholeDrag(*s))
             shapes.push_back(s);
     return shapes;
 }
@@ -525,6 +528,7 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
         const int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
         if (dx != 0 || dy != 0) {
             MoveShapesBy(*this, DragWholeShapes(), dx, dy);
+            MoveSavedCopiesWithWholeDrag(dx, dy);
             if (OnWholeDragged)
                 OnWholeDragged();
         }
