@@ -74,7 +74,8 @@ struct TBytes {
     }
 };
 
-// The version letters in order: "2" is "XP.2" ... "j" is "XP.j".
+// The version letters in order: "2" is "XP.2" ... "j" is "XP.j". Any other letter stands for the
+// empty version of libraries with an unknown tag: only the fields every version has.
 inline int VersionRank(char v)
 {
     return int(QByteArray("23456789aehij").indexOf(v));
@@ -175,7 +176,7 @@ struct TRecordFields {
 inline void PointArray(TBytes& t, char version, const std::vector<TPt>& pts)
 {
     t.I32(int32_t(pts.size()));
-    if (version == '2')
+    if (version == '2' || VersionRank(version) < 0)
         return;
     for (const TPt& p : pts) {
         if (!AtLeast(version, '6'))
@@ -199,7 +200,7 @@ inline TBytes CommonRecord(char v, const TRecordFields& r)
     PointArray(t, v, r.LinkPoints);
     if (AtLeast(v, '6'))
         t.F32(float(r.TextOut.X)).F32(float(r.TextOut.Y));
-    else
+    else if (VersionRank(v) >= 0)
         t.Ext(r.TextOut.X).Ext(r.TextOut.Y);
     if (AtLeast(v, '3'))
         t.I32(r.Tag);
@@ -214,7 +215,7 @@ inline TBytes CommonRecord(char v, const TRecordFields& r)
     if (v != '7')
         t.I32(0).I32(0);
     t.U8(r.Gradient);
-    if (!AtLeast(v, '6'))
+    if (VersionRank(v) >= 0 && !AtLeast(v, '6'))
         t.U8(0).U8(0);
     t.Text(r.Info).U32(r.PenColor).U8(r.PenMode).U8(r.PenStyle).I32(r.PenWidth);
     if (AtLeast(v, '8')) {

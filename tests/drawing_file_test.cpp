@@ -407,6 +407,26 @@ TEST_F(DrawingFileTest, OlderVersionsAreReadFieldByField)
     }
 }
 
+TEST(ShapeRecordReading, TheEmptyVersionReadsOnlyTheFieldsEveryVersionHasWithoutAComponent)
+{
+    TRecordFields r;
+    r.Name = "Lib";
+    r.PenWidth = 7;
+    r.UserData = {{"not", "read"}};
+    TBytes t = CommonRecord('?', r);
+    t.I32(25).U8(40).U8(2).U8(3);  // line extension
+    TMemoryStream s(t.b);
+    TMyLine line(nullptr);
+    TRecordContext context = TRecordContext::ForStream(TRecordVersion::Empty, s.Size());
+    ReadShapeRecord(s, line, context);
+    EXPECT_EQ(s.Position(), s.Size());
+    EXPECT_EQ(line.Name(), QStringLiteral("Lib"));
+    EXPECT_EQ(line.ThePoints, TArrMyPoint(4, TMyPoint{}));
+    EXPECT_EQ(line.Pen().Width(), 7);
+    EXPECT_EQ(line.ArrowStyle(), TArrowStyle::ADouble);
+    EXPECT_EQ(line.UserData().GetCount(), 0);
+}
+
 TEST(ExtendedValues, RoundOnceToNearestEvenAndRefuseWhatSinglesCannotHold)
 {
     const auto single = [](uint64_t sig, uint16_t se) {

@@ -26,6 +26,8 @@ inline constexpr int32_t kMaxFontHeight = 10000;
 // Brightness and contrast of a picture: the range the picture's setters accept.
 inline constexpr int32_t kMaxPictureFilter = 255;
 
+// A link point's size is its one stored byte, 0 ... 255: nothing in painting divides by it.
+
 // Layers a drawing holds: the count is one byte wide in the layer list.
 inline constexpr int32_t kMaxLayers = 255;
 
