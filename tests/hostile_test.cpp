@@ -1,5 +1,5 @@
 // Hostile input: every file of tests/data/hostile (inputs that once broke a reader, and hand-made
-// malformed files) goes through the BMP reader and the stream readers. Each must end in a clean
+// malformed files) goes through the BMP reader, the stream readers and the drawing reader. Each must end in a clean
 // error or a clean load; a failed load leaves the bitmap as it was. The sanitizers of the test
 // build catch crashes, out-of-bounds reads and leaks.
 
@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "DrawingState.h"
+#include "document/VeVAV.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpCodec.h"
 #include "platform/Cp1252.h"
@@ -164,5 +166,28 @@ TEST(Hostile, StreamReadsAreCheckedAgainstTheData)
         const QString text = FromCp1252(bytes);
         EXPECT_EQ(text.size(), bytes.size());
         EXPECT_EQ(ToCp1252(text), bytes);
+    }
+}
+
+// Every file as a drawing: a clean load with consistent relations, or a refusal that leaves the
+// component exactly as it was.
+TEST(Hostile, DrawingsLoadCleanlyOrLeaveTheComponentAsItWas)
+{
+    vevav::TVeVAV doc;
+    doc.SetBounds(0, 0, 120, 80);
+    doc.AddShapeByCode(&doc, TDrawTool::SpRectangle, QStringLiteral("Kept"),
+                       {{1, 1}, {9, 1}, {9, 9}, {1, 9}}, 0, {});
+    const test::TDrawingState before = test::StateOf(doc);
+    for (const QFileInfo& file : HostileFiles()) {
+        SCOPED_TRACE(qPrintable(file.fileName()));
+        TMemoryStream stream(Contents(file));
+        vevav::TVeVAV loaded;
+        loaded.SetBounds(0, 0, 120, 80);
+        loaded.AddShapeByCode(&loaded, TDrawTool::SpRectangle, QStringLiteral("Kept"),
+                              {{1, 1}, {9, 1}, {9, 9}, {1, 9}}, 0, {});
+        if (loaded.LoadFromStream(stream))
+            EXPECT_EQ(loaded.CheckIntegrity(), QString());
+        else
+            EXPECT_TRUE(test::StateOf(loaded) == before);
     }
 }

@@ -447,6 +447,15 @@ public:
     void VisibleAllLayer();
     void SelectAllShapesByLayerId(int32_t ALayerID);
 
+    // ---- Drawing file ----------------------------------------------------------------------------
+    // Writes the whole drawing in the newest layout at the stream's position; false when the
+    // stream failed (bytes written before stay). Never raises.
+    bool SaveToStream(TStream& Stream);
+    // Replaces the drawing with the stream's, read from position 0. The whole stream is read and
+    // checked before anything changes: on false the component is exactly as it was. IsLoading is
+    // true while it runs. Never raises.
+    bool LoadFromStream(TStream& Stream);
+
     // ---- Undo ------------------------------------------------------------------------------------
     // The records of the held steps, oldest first.
     const std::vector<TSavedShape>& UndoRedoShapes = FUndo.Records();

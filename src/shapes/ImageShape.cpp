@@ -42,6 +42,18 @@ void TMyImage::SetBitmap(const TBitmap& Value)
     SetPoint(3, {P0.X, Bottom});
 }
 
+void TMyImage::SetPictureFields(const TBitmap* APicture, TColor ATransparentColor,
+                                TTransparentMode AMode)
+{
+    if (APicture)
+        FBitmap.Assign(*APicture);
+    else
+        FBitmap.SetSize(0, 0);
+    FBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    FTransparentColor = ATransparentColor;
+    FTransparentMode = AMode;
+}
+
 void TMyImage::SetBrightness(int32_t Value)
 {
     if (Value >= -255 && Value <= 255)

@@ -46,6 +46,10 @@ public:
     TTransparentMode TransparentMode() const { return FTransparentMode; }
     // Fixed keeps the colour now in use; automatic goes back to the bottom-left pixel.
     void SetTransparentMode(TTransparentMode Value);
+    // The raw writes for loading: the picture (nullptr: none) and the transparency fields as
+    // stored, without touching the box or deriving one field from the other.
+    void SetPictureFields(const TBitmap* APicture, TColor ATransparentColor,
+                          TTransparentMode AMode);
 
 private:
     // The filtered, mirrored copy of the picture stretched over the box and turned with the

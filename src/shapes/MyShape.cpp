@@ -78,7 +78,8 @@ bool TMyShape::IsValidName(const QString& AName)
 {
     if (AName.isEmpty())
         return true;
-    if (!IsAsciiLetter(AName[0]))
+    // A drawing file keeps at most 255 characters of a name.
+    if (AName.size() > 255 || !IsAsciiLetter(AName[0]))
         return false;
     for (QChar c : AName)
         if (!IsAsciiLetter(c) && !IsAsciiDigit(c))
@@ -693,6 +694,14 @@ void TMyShape::SetColorEnd(TColor Value)
         return;
     FColorEnd = Value;
     GradientChanged(false);
+}
+
+void TMyShape::SetGradientFields(TColor ABegin, TColor AEnd, TGradientStyle AStyle)
+{
+    FColorBegin = ABegin;
+    FColorEnd = AEnd;
+    FGradientStyle = AStyle;
+    GradBmp.SetSize(0, 0);
 }
 
 void TMyShape::SetGradientStyle(TGradientStyle Value)

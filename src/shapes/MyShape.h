@@ -53,7 +53,8 @@ public:
     QString ClassName() const { return QLatin1String(KindClassName(Kind())); }
 
     // The name is empty or an identifier (a letter or underscore, then letters, digits and
-    // underscores); anything else raises EComponentError. An empty caption takes the new name.
+    // underscores) of at most 255 characters, the most a drawing file keeps whole; anything else
+    // raises EComponentError. An empty caption takes the new name.
     QString Name() const { return FName; }
     void SetName(const QString& NewName);
     static bool IsValidName(const QString& AName);
@@ -240,6 +241,9 @@ public:
     void SetDragEnable(bool Value) { FDragEnable = Value; }
     TGradientStyle GradientStyle() const { return FGradientStyle; }
     void SetGradientStyle(TGradientStyle Value);
+    // The raw write of the gradient settings, for loading: the pattern is dropped and built again
+    // at the next paint that needs it.
+    void SetGradientFields(TColor ABegin, TColor AEnd, TGradientStyle AStyle);
     bool HotShow() const { return FHotShow; }
     void SetHotShow(bool Value) { FHotShow = Value; }
     QString Info() const { return FInfo; }

@@ -74,6 +74,9 @@ void TMyShape::PowerDrawShape(TCanvas& MyCanvas, const TArrPoint& pts, int32_t p
         MyCanvas.FillPolygon(TArrPoint(pts.begin(), pts.begin() + ptrdiff_t(n)), FBrush,
                              TPolyFillMode::WINDING);
     } else if (FillIt) {
+        // A loaded shape gets its pattern at its first paint, not while the file is read.
+        if (GradBmp.Empty())
+            DrawGradient();
         const size_t n = size_t(std::clamp<int32_t>(ptsCount, 0, int32_t(pts.size())));
         const TRegion region =
             TRegion::CreatePolygonRgn(TArrPoint(pts.begin(), pts.begin() + ptrdiff_t(n)),

@@ -1,0 +1,88 @@
+// The component's saving and loading of a whole drawing: the writer and the staged reader of
+// DrawingWriter and DrawingReader, and the one step in which a loaded drawing replaces the
+// document.
+
+#include <new>
+
+#include "document/VeVAV.h"
+#include "persist/DrawingReader.h"
+#include "persist/DrawingWriter.h"
+#include "platform/Exceptions.h"
+#include "platform/ScopedFlag.h"
+#include "platform/Stream.h"
+
+namespace vevav {
+
+bool TVeVAV::SaveToStream(TStream& Stream)
+{
+    try {
+        WriteDrawing(Stream, *this);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TVeVAV::LoadFromStream(TStream& Stream)
+{
+    TScopedFlag loading(IsLoading);
+    TStagedDrawing staged;
+    try {
+        // A file is read into memory in one piece first: field by field it would cost a call into
+        // the file for every number.
+        TMemoryStream buffer;
+        auto* memory = dynamic_cast<TMemoryStream*>(&Stream);
+        if (!memory) {
+            buffer.LoadFromStream(Stream);
+            memory = &buffer;
+        }
+        // The shapes are made with this component as their owner, so that they know its zoom
+        // and settings, but they are in no list until the whole drawing was read.
+        ReadDrawing(*memory, staged, [this](const QString& AName) {
+            return CreateShapeByName(AName, this);
+        });
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+
+    // From here on nothing can fail: the staged drawing replaces the document.
+    MemShapes.clear();
+    RemoveAllWorkingShapes();
+    FShapes.Clear();  // forgets every transient reference first
+    ClearAllUndoStuff();
+
+    FZoom = 1.0;  // the field only: the size comes from the file
+    SetBounds(Left(), Top(), staged.Width, staged.Height);
+    FColorOfBackGround = staged.ColorOfBackGround;
+    FTheUNIT = staged.Unit;
+    if (staged.BkBitmap) {
+        QImage picture = staged.BkBitmap->Image();
+        FBkBitmap.SwapImage(picture);
+        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    } else {
+        FBkBitmap.SetSize(0, 0);
+    }
+    FBkBitmapMode = staged.BkBitmapMode;
+    FRatio = staged.Ratio;
+    if (staged.HasTag)
+        FTag = staged.Tag;
+    // The file's pairs replace the drawing's: another drawing's values must not leak into this
+    // one (and into its next save).
+    FUserData.SetUserDataRecord(staged.UserData);
+
+    FLayers.Layers = std::move(staged.Layers);
+    FLayers.CurrentLayerId = staged.CurrentLayerId;
+    for (std::unique_ptr<TMyShape>& shape : staged.Shapes)
+        FShapes.Insert(int32_t(FShapes.size()), std::move(shape));
+    NextShapeId = staged.MaxShapeId + 1;
+    NextLayerId = staged.MaxLayerId + 1;
+    FDiskFileVersion = staged.Version;
+    Invalidate();
+    return true;
+}
+
+} // namespace vevav
