@@ -568,6 +568,11 @@ float TMyShape::GetMyHeight() const
     return r.Bottom - r.Top;
 }
 
+bool TMyShape::GetOverhangInZoom(TMyRect&) const
+{
+    return false;
+}
+
 TMyPoint TMyShape::GetMagicPoint(const TMyShape* AShape, const TMyPoint& Apoint) const
 {
     if (!FOwner || !AShape)
