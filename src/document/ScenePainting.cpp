@@ -218,6 +218,10 @@ TMyRect IndexArea(double left, double top, double right, double bottom, double z
 
 bool TVeVAV::WidenByOverhang(const TMyShape* AShape, TMyRect& BoxInZoom) const
 {
+    // Only arcs paint beyond the box of their points: a drawing without any (the list of arcs
+    // is kept until the shape list changes) keeps the plain boxes without walking groups.
+    if (FShapes.NumbersOfKind(TShapeKind::ElliArc).empty())
+        return false;
     return WidenWithChildren(*this, AShape, BoxInZoom, 0);
 }
 
