@@ -1,18 +1,21 @@
 #pragma once
 // Random documents from a seed, for tests that compare a fast path with the straightforward one:
 // rectangles, ellipses, polylines and polygons (some turned) on three layers, nested groups,
-// connectors attached to shapes, some locked shapes.
+// connectors attached to shapes, some locked shapes; on request also arcs of every mode and style
+// whose curves bulge beyond their points, some of them in groups.
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "connectors/LinkShapes.h"
 #include "document/VeVAV.h"
+#include "shapes/ElliArc.h"
 
 namespace vevav::test {
 
-inline void BuildRandomDocument(TVeVAV& doc, uint32_t seed, int shapes)
+inline void BuildRandomDocument(TVeVAV& doc, uint32_t seed, int shapes, bool arcs = false)
 {
     std::mt19937 rng(seed);
     auto below = [&rng](uint32_t n) { return n == 0 ? 0u : uint32_t(rng() % n); };
@@ -37,6 +40,22 @@ inline void BuildRandomDocument(TVeVAV& doc, uint32_t seed, int shapes)
             s->LinkPoints = {s->GetPoint(0)};
             if (below(3) == 0)
                 s->UserData().AddKeyandValue(QStringLiteral("n"), QString::number(i));
+        }
+    }
+    for (int i = 0; arcs && i < shapes / 8; ++i) {
+        doc.SetCurrentLayerId(doc.GetLayerIdByNo(int32_t(below(3))));
+        const double cx = coord(), cy = coord(), r = 10 + coord() / 4;
+        const double a0 = below(628) / 100.0;
+        const double a1 = a0 + (1 + below(300)) / 100.0, a2 = a1 + (1 + below(300)) / 100.0;
+        TArrMyPoint points;
+        for (double a : {a0, a1, a2})
+            points.push_back({float(cx + r * std::cos(a)), float(cy + r * std::sin(a))});
+        const int32_t id = doc.AddShapeByCodeWithoutRepaint(&doc, TDrawTool::SpElliArc, {}, points,
+                                                            0, {});
+        if (auto* arc = ShapeAs<TMyElliArc>(doc.GetShapeByID(id))) {
+            arc->SetArcMode(below(4) == 0 ? TArcMode::amEllipse : TArcMode::amCircle);
+            arc->SetArcStyle(TArcStyle(below(3)));
+            arc->Pen().SetWidth(int32_t(1 + below(8)));
         }
     }
     // Groups (some nested) of top-level shapes that share a layer.

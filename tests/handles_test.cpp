@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "DocumentFixture.h"
 #include "connectors/LinkShapes.h"
 #include "geometry/Geometry.h"
 #include "paint/PaintPrimitives.h"
+#include "platform/Bitmap.h"
 #include "platform/Round.h"
+#include "shapes/ElliArc.h"
+#include "shapes/ImageShape.h"
 #include "shapes/LineFamily.h"
 #include "shapes/RectangleFamily.h"
+#include "shapes/TextShape.h"
 
 using namespace vevav;
 using vevav::test::DocumentTest;
@@ -276,6 +282,155 @@ TEST_F(DocumentTest, FlipSettersMirrorThroughTheComponentOnce)
     EXPECT_EQ(connector->ThePoints, (TArrMyPoint{{0, 0}, {10, 0}}));
     EXPECT_EQ(Doc->UndoRedoShapes.size(), now);
     EXPECT_EQ(Doc->CheckIntegrity(), QString());
+}
+
+namespace {
+
+enum class TMirror { None, Across, UpAndDown };
+
+// The share of the drawn pixels in Box where `after` differs clearly from `before`, mirrored about
+// the middle of Box as asked, and from its neighbours there too: edges may land a pixel apart,
+// while content turned the wrong way differs over whole areas.
+double Mismatch(const QImage& before, const QImage& after, const QRect& Box, TMirror mirror)
+{
+    auto near = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))}) <= 64;
+    };
+    int drawn = 0, differing = 0;
+    for (int y = Box.top(); y <= Box.bottom(); ++y)
+        for (int x = Box.left(); x <= Box.right(); ++x) {
+            const int mx = mirror == TMirror::Across ? Box.left() + Box.right() - x : x;
+            const int my = mirror == TMirror::UpAndDown ? Box.top() + Box.bottom() - y : y;
+            const QRgb a = after.pixel(x, y);
+            if (a == qRgb(255, 255, 255) && before.pixel(mx, my) == qRgb(255, 255, 255))
+                continue;
+            ++drawn;
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    matched = near(a, before.pixel(mx + dx, my + dy));
+            differing += !matched;
+        }
+    return drawn == 0 ? 1.0 : double(differing) / drawn;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, AFlipShowsTheMirrorImageOfATurnedShapeAndTwoFlipsRestoreIt)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    // Every shape is centred on (200, 160), so the picture mirrors about the middle of this box.
+    const QRect box(100, 60, 200, 200);
+    auto gradient = [](TMyShape* s) {
+        s->Brush().SetStyle(TBrushStyle::bsClear);
+        s->SetColorBegin(clRed);
+        s->SetColorEnd(clBlue);
+        s->SetGradientStyle(TGradientStyle::gsRadialTL);
+    };
+    auto byCode = [&](TDrawTool tool, const TArrMyPoint& points) {
+        return Doc->GetShapeByID(Doc->AddShapeByCode(Doc.get(), tool, {}, points, 0, {}));
+    };
+    const TArrMyPoint rect = {{150, 130}, {250, 130}, {250, 190}, {150, 190}};
+    auto text = [&]() -> TMyShape* {
+        auto* t = ShapeAs<TMyText>(byCode(TDrawTool::SpText, rect));
+        t->Font().SetSize(20);
+        t->Lines().Add(QStringLiteral("Flip"));
+        return t;
+    };
+    const struct {
+        const char* family;
+        std::function<TMyShape*()> make;
+        bool readable; // a text block is not mirrored: it reads upright in the mirrored box
+    } families[] = {
+        {"image", [&]() -> TMyShape* {
+             QImage quadrants(100, 60, QImage::Format_RGB32);
+             for (int y = 0; y < 60; ++y)
+                 for (int x = 0; x < 100; ++x)
+                     quadrants.setPixel(x, y, y < 30 ? (x < 50 ? qRgb(255, 0, 0) : qRgb(0, 160, 0))
+                                                     : (x < 50 ? qRgb(230, 200, 0) : qRgb(0, 0, 255)));
+             TBitmap picture;
+             picture.SetImage(quadrants);
+             return Doc->GetShapeByID(Doc->AddImageShapeByCode({}, {150, 130}, picture));
+         }, false},
+        {"rectangle with a gradient", [&] {
+             TMyShape* s = byCode(TDrawTool::SpRectangle, rect);
+             gradient(s);
+             return s;
+         }, false},
+        {"ellipse with a gradient", [&] {
+             TMyShape* s = byCode(TDrawTool::SpEllipse, rect);
+             gradient(s);
+             return s;
+         }, false},
+        {"polygon with a gradient", [&] {
+             TMyShape* s = byCode(TDrawTool::SpPolygon,
+                                  {{150, 130}, {250, 145}, {235, 190}, {175, 180}, {150, 130}});
+             gradient(s);
+             return s;
+         }, false},
+        {"sector", [&] {
+             // On the circle of radius 50 about (200, 160).
+             auto* arc = ShapeAs<TMyElliArc>(
+                 byCode(TDrawTool::SpElliArc, {{156.69873f, 185}, {182.89899f, 113.01537f},
+                                               {246.98463f, 177.10101f}}));
+             arc->SetArcStyle(TArcStyle::asSector);
+             arc->Brush().SetColor(clYellow);
+             arc->Pen().SetWidth(3);
+             return arc;
+         }, false},
+        {"text", text, true},
+    };
+    auto picture = [&] {
+        Doc->Repaint();
+        return Doc->Surface().copy();
+    };
+    for (const auto& f : families)
+        for (const double angle : {0.0, 0.001, 0.5, 2.0, -1.2})
+            for (const bool across : {true, false}) {
+                SCOPED_TRACE(testing::Message() << f.family << ", angle " << angle
+                                                << (across ? ", across" : ", up and down"));
+                Doc->DeleteAllShapes();
+                TMyShape* s = f.make();
+                ASSERT_NE(s, nullptr);
+                if (angle != 0)
+                    s->RotateChangeValueByAngle(s->GetCenterPoint(), angle);
+                Doc->RemoveAllWorkingShapes();
+                const TArrMyPoint points = s->ThePoints;
+                const float turned = s->Angle();
+                const QImage before = picture();
+
+                across ? s->SetIsFlipHorz(true) : s->SetIsFlipVert(true);
+                const QImage after = picture();
+                if (!f.readable) {
+                    EXPECT_LT(Mismatch(before, after, box,
+                                       across ? TMirror::Across : TMirror::UpAndDown),
+                              0.01);
+                } else {
+                    // The same text block made in the mirrored box: turned by -angle.
+                    s->SetVisible(false);
+                    TMyShape* fresh = text();
+                    if (angle != 0)
+                        fresh->RotateChangeValueByAngle(fresh->GetCenterPoint(), -angle);
+                    Doc->RemoveAllWorkingShapes();
+                    const QImage expected = picture();
+                    EXPECT_LT(Mismatch(expected, after, box, TMirror::None), 0.01);
+                    Doc->DeleteShapeById(fresh->ShapeId, false);
+                    s->SetVisible(true);
+                }
+                // A flip does not touch a zero angle.
+                if (angle == 0) {
+                    EXPECT_EQ(s->Angle(), 0.0f);
+                }
+
+                across ? s->SetIsFlipHorz(false) : s->SetIsFlipVert(false);
+                EXPECT_FALSE(s->IsFlipHorz());
+                EXPECT_FALSE(s->IsFlipVert());
+                EXPECT_EQ(s->Angle(), turned);
+                for (size_t i = 0; i < points.size(); ++i)
+                    ExpectNear(s->ThePoints[i], points[i], 1e-4);
+                EXPECT_EQ(picture(), before);
+            }
 }
 
 TEST_F(DocumentTest, CopyingATurnedMirroredShapeDoesNotTurnOrMirrorItAgain)

@@ -32,12 +32,12 @@ std::vector<TRecordView> Records(const TVeVAV& doc)
     return records;
 }
 
-std::unique_ptr<TVeVAV> NewDocument(uint32_t seed, int shapes)
+std::unique_ptr<TVeVAV> NewDocument(uint32_t seed, int shapes, bool arcs = false)
 {
     auto doc = std::make_unique<TVeVAV>();
     doc->SetBounds(0, 0, 465, 321);
     doc->SetUndoRedoSize(50);
-    BuildRandomDocument(*doc, seed, shapes);
+    BuildRandomDocument(*doc, seed, shapes, arcs);
     return doc;
 }
 
@@ -155,7 +155,7 @@ TMyShapeNo ShapesForAreaByScan(const TVeVAV& doc, const TRect& area)
     for (const TMyShape* s : doc.MyShapes) {
         if (s->HasParentShape() || !doc.IsVisibleLayerByID(s->LayerId))
             continue;
-        const TMyRect box = doc.GetShapesLTRBinZoom(s);
+        const TMyRect box = doc.GetShapeExtentInZoom(s);
         const bool meets = s->GetPointsCount() > 0 && box.Left <= area.Right &&
                            box.Right >= area.Left && box.Top <= area.Bottom &&
                            box.Bottom >= area.Top;
@@ -165,7 +165,7 @@ TMyShapeNo ShapesForAreaByScan(const TVeVAV& doc, const TRect& area)
     return chosen;
 }
 
-// The top-level shapes whose zoomed box meets the (unordered) area, by looking at every shape.
+// The top-level shapes whose zoomed extent meets the (unordered) area, by looking at every shape.
 TMyShapeNo ShapesMeetingByScan(const TVeVAV& doc, const TMyRect& a)
 {
     const float l = std::min(a.Left, a.Right), r = std::max(a.Left, a.Right);
@@ -174,7 +174,7 @@ TMyShapeNo ShapesMeetingByScan(const TVeVAV& doc, const TMyRect& a)
     for (const TMyShape* s : doc.MyShapes) {
         if (s->HasParentShape() || s->GetPointsCount() == 0)
             continue;
-        const TMyRect box = doc.GetShapesLTRBinZoom(s);
+        const TMyRect box = doc.GetShapeExtentInZoom(s);
         if (box.Left <= r && box.Right >= l && box.Top <= b && box.Bottom >= t)
             chosen.push_back(uint32_t(s->ShapeNo));
     }
@@ -185,41 +185,45 @@ TMyShapeNo ShapesMeetingByScan(const TVeVAV& doc, const TMyRect& a)
 
 TEST(LargeDocuments, TheShapeIndexChoosesTheShapesALookAtEveryShapeChooses)
 {
-    auto doc = NewDocument(11, 300);
-    std::mt19937 rng(5);
-    auto compareAreas = [&](const char* when) {
-        SCOPED_TRACE(when);
-        for (int k = 0; k < 40; ++k) {
-            const int x = int(rng() % 500) - 50, y = int(rng() % 500) - 50;
-            const int w = int(rng() % 120), h = int(rng() % 120);
-            const TRect area{x, y, x + w, y + h};
-            // The first area after a change and the later ones take different paths.
-            ASSERT_EQ(doc->ShapesForArea(area), ShapesForAreaByScan(*doc, area))
-                << x << "," << y << " " << w << "x" << h;
-            // The mouse's query: every layer, boxes only.
-            const TMyRect band{float(x + w), float(y + h), float(x), float(y)};
-            ASSERT_EQ(doc->ShapesMeeting(band), ShapesMeetingByScan(*doc, band))
-                << x << "," << y << " " << w << "x" << h;
+    // Arcs reach beyond their points, alone and inside groups.
+    for (const bool arcs : {false, true}) {
+        SCOPED_TRACE(arcs ? "with arcs" : "without arcs");
+        auto doc = NewDocument(11, 300, arcs);
+        std::mt19937 rng(5);
+        auto compareAreas = [&](const char* when) {
+            SCOPED_TRACE(when);
+            for (int k = 0; k < 40; ++k) {
+                const int x = int(rng() % 500) - 50, y = int(rng() % 500) - 50;
+                const int w = int(rng() % 120), h = int(rng() % 120);
+                const TRect area{x, y, x + w, y + h};
+                // The first area after a change and the later ones take different paths.
+                ASSERT_EQ(doc->ShapesForArea(area), ShapesForAreaByScan(*doc, area))
+                    << x << "," << y << " " << w << "x" << h;
+                // The mouse's query: every layer, boxes only.
+                const TMyRect band{float(x + w), float(y + h), float(x), float(y)};
+                ASSERT_EQ(doc->ShapesMeeting(band), ShapesMeetingByScan(*doc, band))
+                    << x << "," << y << " " << w << "x" << h;
+            }
+        };
+        compareAreas("built");
+        doc->SetZoom(2.5);
+        compareAreas("zoomed");
+        doc->InVisibleLayerByID(1);
+        compareAreas("a layer hidden");
+        doc->RemoveAllWorkingShapes();
+        for (int i = 0; i < 10; ++i)
+            doc->AddWorkingShapes(doc->MyShapes[size_t(rng() % doc->MyShapes.size())]);
+        doc->AlignLeft();
+        compareAreas("aligned");
+        doc->DeleteSelectedShapes();
+        compareAreas("deleted");
+        doc->AddShapeByCodeWithoutRepaint(doc.get(), TDrawTool::SpRectangle, {},
+                                          {{0, 0}, {900, 0}, {900, 5}, {0, 5}}, 0, {});
+        compareAreas("a wide shape added without a repaint");
+        while (doc->PopFromUndoRedoShapeList() >= 0) {
         }
-    };
-    compareAreas("built");
-    doc->SetZoom(2.5);
-    compareAreas("zoomed");
-    doc->InVisibleLayerByID(1);
-    compareAreas("a layer hidden");
-    doc->RemoveAllWorkingShapes();
-    for (int i = 0; i < 10; ++i)
-        doc->AddWorkingShapes(doc->MyShapes[size_t(rng() % doc->MyShapes.size())]);
-    doc->AlignLeft();
-    compareAreas("aligned");
-    doc->DeleteSelectedShapes();
-    compareAreas("deleted");
-    doc->AddShapeByCodeWithoutRepaint(doc.get(), TDrawTool::SpRectangle, {},
-                                      {{0, 0}, {900, 0}, {900, 5}, {0, 5}}, 0, {});
-    compareAreas("a wide shape added without a repaint");
-    while (doc->PopFromUndoRedoShapeList() >= 0) {
+        compareAreas("everything undone");
     }
-    compareAreas("everything undone");
 }
 
 TEST_F(DocumentTest, ARepaintAfterPointsWereWrittenDirectlyForgetsTheShapeIndex)

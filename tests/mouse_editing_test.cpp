@@ -9,6 +9,7 @@
 #include "MouseFixture.h"
 #include "RandomDocument.h"
 #include "platform/Round.h"
+#include "shapes/ElliArc.h"
 #include "shapes/LineFamily.h"
 
 namespace vevav::test {
@@ -656,6 +657,67 @@ TEST_F(EditTest, PickersThroughTheIndexMatchAFullScan)
             ASSERT_EQ(Doc->ShapesInRubberBand(A, B), expected);
         }
         Doc->RemoveAllWorkingShapes();
+    }
+}
+
+TEST_F(EditTest, AClickOnTheBulgeOfAnArcInAGroupSelectsTheGroup)
+{
+    // The curve runs over the top of the circle of radius 60 about (200, 160), up to y = 100;
+    // the group's box (that of the arc's points and the small box) starts at y = 139.
+    const int32_t id = Doc->AddShapeByCode(Doc.get(), TDrawTool::SpElliArc, {},
+                                           {{140, 160}, {143.61922f, 139.47879f}, {260, 160}}, 0,
+                                           {});
+    TMyShape* box = Rect(190, 145, 20, 10);
+    const int32_t group = Doc->GroupShapes({Doc->GetShapeByID(id), box}, false);
+    Doc->RemoveAllWorkingShapes();
+    Click(200, 102);
+    EXPECT_EQ(Doc->GetSelectedShape(), Doc->GetShapeByID(group));
+    Click(200, 80); // beyond the click distance of the curve
+    EXPECT_EQ(Doc->GetSelectedShape(), nullptr);
+}
+
+TEST_F(EditTest, PickersFindArcsInAndOutOfGroupsAsAFullScanDoes)
+{
+    BuildRandomDocument(*Doc, 13, 400, true);
+    std::mt19937 rng(7);
+    // Spots along the arcs' extents, where the curves run, and spots anywhere.
+    std::vector<TMyShape*> arcs;
+    for (TMyShape* s : Doc->MyShapes)
+        if (s->IsA(TShapeKind::ElliArc))
+            arcs.push_back(s);
+    ASSERT_GT(arcs.size(), 20u);
+    for (const double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        Doc->SetZoom(zoom);
+        std::vector<TPoint> spots;
+        for (TMyShape* arc : arcs) {
+            TMyRect e;
+            ASSERT_TRUE(arc->GetOverhangInZoom(e));
+            for (double f : {0.0, 0.25, 0.5, 0.75, 1.0})
+                for (const TMyPoint& p : {TMyPoint{e.Left + 6, float(e.Top + f * (e.Bottom - e.Top))},
+                                          TMyPoint{e.Right - 6, float(e.Top + f * (e.Bottom - e.Top))},
+                                          TMyPoint{float(e.Left + f * (e.Right - e.Left)), e.Top + 6},
+                                          TMyPoint{float(e.Left + f * (e.Right - e.Left)), e.Bottom - 6}})
+                    spots.push_back({Round(p.X), Round(p.Y)});
+        }
+        for (int i = 0; i < 400; ++i)
+            spots.push_back({int32_t(rng() % 700), int32_t(rng() % 700)});
+        int hits = 0;
+        TCanvas canvas;
+        for (const TPoint& p : spots) {
+            TMyShape* got = Doc->ShapeToSelectAt(p.X, p.Y);
+            ASSERT_EQ(got, ReferencePick(*Doc, p.X, p.Y)) << p.X << "," << p.Y;
+            hits += got != nullptr;
+            TMyShape* top = nullptr;
+            for (int32_t no = Doc->GetShapesCount() - 1; no >= 0 && !top; --no) {
+                TMyShape* s = Doc->GetShapeByNo(no);
+                if (!s->HasParentShape() && s->Visible() && Doc->IsVisibleLayerByID(s->LayerId) &&
+                    s->IsClickedMe(canvas, p))
+                    top = s;
+            }
+            ASSERT_EQ(Doc->TopShapeAt(p.X, p.Y), top) << p.X << "," << p.Y;
+        }
+        EXPECT_GT(hits, int(spots.size() / 4));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "DocumentFixture.h"
 #include "platform/Bitmap.h"
 #include "platform/Round.h"
+#include "shapes/ElliArc.h"
 #include "shapes/RectangleFamily.h"
 
 using namespace vevav;
@@ -306,6 +307,73 @@ TEST_F(DocumentTest, PartialRepaintPutsShapesAtTheirControlPositions)
         for (const auto& p : pixels)
             EXPECT_EQ(bmp.Canvas().Pixels(p.x, p.y), p.colour)
                 << "zoom " << c.zoom << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(DocumentTest, APartialRepaintThatMeetsOnlyAnArcsBulgeRepaintsIt)
+{
+    Doc->GridOperation().SetGridType(TGridType::gNone);
+    // Through (140, 160), (143.6, 139.5) and (260, 160) on the circle of radius 60 about
+    // (200, 160): the curve runs over the top, up to y = 100, far above its points (y >= 139.5).
+    const TArrMyPoint overTheTop = {{140, 160}, {143.61922f, 139.47879f}, {260, 160}};
+    // A quarter ellipse whose curve reaches x = 150, left of all three points (x >= 157.6).
+    const TArrMyPoint quarter = {{157.61f, 160}, {157.61f, 117.57f}, {211.73f, 100}};
+    const struct {
+        const char* name;
+        TArrMyPoint points;
+        TArcMode mode;
+        TArcStyle style;
+        int32_t penWidth;
+        bool grouped;
+        double zoom;
+        TRect area; // control pixels, meeting the curve and not the box of the points
+    } cases[] = {
+        {"open arc", overTheTop, TArcMode::amCircle, TArcStyle::asArc, 1, false, 1,
+         Rect(185, 90, 215, 125)},
+        {"chord", overTheTop, TArcMode::amCircle, TArcStyle::asChord, 1, false, 1,
+         Rect(185, 90, 215, 125)},
+        {"sector", overTheTop, TArcMode::amCircle, TArcStyle::asSector, 1, false, 1,
+         Rect(185, 90, 215, 125)},
+        {"only the wide stroke", overTheTop, TArcMode::amCircle, TArcStyle::asArc, 9, false, 1,
+         Rect(185, 93, 215, 98)},
+        {"quarter ellipse", quarter, TArcMode::amEllipse, TArcStyle::asArc, 1, false, 1,
+         Rect(140, 125, 155, 150)},
+        {"in a group", overTheTop, TArcMode::amCircle, TArcStyle::asChord, 1, true, 1,
+         Rect(185, 90, 215, 125)},
+        {"at zoom 2", overTheTop, TArcMode::amCircle, TArcStyle::asSector, 1, false, 2,
+         Rect(370, 180, 430, 250)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc->DeleteAllShapes();
+        Doc->SetZoom(1);
+        auto* arc = ShapeAs<TMyElliArc>(Doc->GetShapeByID(
+            Doc->AddShapeByCode(Doc.get(), TDrawTool::SpElliArc, {}, c.points, 0, {})));
+        ASSERT_NE(arc, nullptr);
+        arc->SetArcMode(c.mode);
+        arc->SetArcStyle(c.style);
+        arc->Pen().SetColor(clRed);
+        arc->Pen().SetWidth(c.penWidth);
+        arc->Brush().SetColor(clBlue);
+        if (c.grouped)
+            Doc->GroupShapes({arc, Doc->GetShapeByID(AddRect(190, 145, 20, 10))}, false);
+        Doc->SetZoom(c.zoom);
+        Doc->RemoveAllWorkingShapes();
+        Doc->Invalidate();
+
+        // A paint of an area holding the arc's points, cut to the area.
+        Doc->DrawAll(Rect(0, 0, Round(300 * c.zoom), Round(200 * c.zoom)));
+        const QImage whole = Doc->OffScreenBitmap().Image().copy(
+            c.area.Left, c.area.Top, c.area.Width(), c.area.Height());
+        ASSERT_TRUE(std::any_of(whole.constBits(), whole.constBits() + whole.sizeInBytes(),
+                                [](uchar b) { return b != 255; }))
+            << "the curve crosses the area";
+        // The first paint after a change looks at every shape; the later ones ask the index.
+        Doc->Invalidate();
+        for (int i = 0; i < 3; ++i) {
+            Doc->DrawAll(c.area);
+            EXPECT_EQ(Doc->OffScreenBitmap().Image(), whole) << "paint " << i;
+        }
     }
 }
 

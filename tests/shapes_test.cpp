@@ -878,14 +878,14 @@ TEST(ShapeTransforms, FlipsMirrorAboutTheCentreAndTwiceRestore)
     s->FlipVert();
     EXPECT_EQ(s->ThePoints, points);
 
-    // The angle is mirrored too: pi - a across, -a up and down.
+    // The angle is mirrored too: a turn by a mirrored is a turn by -a, across as up and down.
     TMyShape t(nullptr);
     t.ThePoints = {{0, 0}, {4, 0}};
     t.RotateChangeValueByAngle({0, 0}, 0.5);
     t.FlipHoriz();
-    EXPECT_NEAR(t.Angle(), Pi - 0.5, 1e-6);
+    EXPECT_FLOAT_EQ(t.Angle(), -0.5f);
     t.FlipVert();
-    EXPECT_NEAR(t.Angle(), -(Pi - 0.5), 1e-6);
+    EXPECT_FLOAT_EQ(t.Angle(), 0.5f);
 
     // A grouped shape mirrors about its group's centre.
     TMyShape* group = d.doc.CreateAddShapeByName(QStringLiteral("TMyGroup"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/VeVAV.h"
+#include "geometry/Geometry.h"
 #include "platform/Bitmap.h"
 #include "platform/Round.h"
 #include "platform/ScopedFlag.h"
@@ -117,6 +118,22 @@ void DrawGridDots(TCanvas& c, int32_t width, double x0, double gw, int32_t heigh
     }
 }
 
+// Widens the box by the overhang of the shape and of its descendants, which are painted with it.
+bool WidenWithChildren(const TVeVAV& doc, const TMyShape* shape, TMyRect& box, int depth)
+{
+    if (!shape || depth > doc.GetShapesCount())
+        return false;
+    bool widened = false;
+    if (TMyRect over; shape->GetOverhangInZoom(over)) {
+        box = {std::min(box.Left, over.Left), std::min(box.Top, over.Top),
+               std::max(box.Right, over.Right), std::max(box.Bottom, over.Bottom)};
+        widened = true;
+    }
+    for (uint32_t no : shape->ChildShapesNo)
+        widened = WidenWithChildren(doc, doc.GetShapeByNo(int32_t(no)), box, depth + 1) || widened;
+    return widened;
+}
+
 } // namespace
 
 void TVeVAV::Paint()
@@ -199,6 +216,28 @@ TMyRect IndexArea(double left, double top, double right, double bottom, double z
 
 } // namespace
 
+bool TVeVAV::WidenByOverhang(const TMyShape* AShape, TMyRect& BoxInZoom) const
+{
+    // Only arcs paint beyond the box of their points: a drawing without any (the list of arcs
+    // is kept until the shape list changes) keeps the plain boxes without walking groups.
+    if (FShapes.NumbersOfKind(TShapeKind::ElliArc).empty())
+        return false;
+    return WidenWithChildren(*this, AShape, BoxInZoom, 0);
+}
+
+TMyRect TVeVAV::GetShapeExtentInZoom(const TMyShape* AShape) const
+{
+    TMyRect box = GetShapesLTRBinZoom(AShape);
+    WidenByOverhang(AShape, box);
+    return box;
+}
+
+bool TVeVAV::IndexCurrent() const
+{
+    return FIndex.Built() && !FIndexStale && FIndexGeneration == FShapes.Generation() &&
+           FIndexZoom == FZoom;
+}
+
 TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
 {
     // A shape that crosses the area with no point inside it and smaller than it is drawn as well:
@@ -208,14 +247,12 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
         if (s->HasParentShape() || !IsVisibleLayerByID(s->LayerId))
             return false;
         const bool boxMeets =
-            s->GetPointsCount() > 0 && BoxMeets(GetShapesLTRBinZoom(s), ARect.Left, ARect.Top,
+            s->GetPointsCount() > 0 && BoxMeets(GetShapeExtentInZoom(s), ARect.Left, ARect.Top,
                                                 ARect.Right, ARect.Bottom);
         return boxMeets || IsShapeBigthanRegion(ARect, s);
     };
     TMyShapeNo chosen;
-    const bool indexCurrent =
-        FIndex.Built() && !FIndexStale && FIndexGeneration == FShapes.Generation();
-    if (!indexCurrent && FAreasSinceChange == 0) {
+    if (!IndexCurrent() && FAreasSinceChange == 0) {
         // The first paint after a change looks at every shape: building the index costs more
         // than one look, and a change is often followed by one paint only.
         FAreasSinceChange = 1;
@@ -246,10 +283,21 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
 
 const TShapeIndex& TVeVAV::CurrentIndex() const
 {
-    if (!FIndex.Built() || FIndexStale || FIndexGeneration != FShapes.Generation()) {
-        FIndex.Build(FShapes);
+    if (!IndexCurrent()) {
+        const double z = FZoom;
+        FIndex.Build(FShapes, [&](const TMyShape& s) {
+            const TMyRect points = GetPointsLTRB(s.ThePoints);
+            TMyRect extent = GetShapesLTRBinZoom(&s);
+            if (!WidenByOverhang(&s, extent))
+                return points;
+            // Back in document pixels; the queries widen their area by a pixel, which covers
+            // the rounding of this division.
+            return TMyRect{float(extent.Left / z), float(extent.Top / z),
+                           float(extent.Right / z), float(extent.Bottom / z)};
+        });
         FIndexStale = false;
         FIndexGeneration = FShapes.Generation();
+        FIndexZoom = z;
     }
     return FIndex;
 }
@@ -262,7 +310,7 @@ TMyShapeNo TVeVAV::ShapesMeeting(const TMyRect& AArea) const
     for (int32_t no : CurrentIndex().Meeting(IndexArea(l, t, r, b, FZoom))) {
         const TMyShape* s = GetShapeByNo(no);
         if (s && !s->HasParentShape() && s->GetPointsCount() > 0 &&
-            BoxMeets(GetShapesLTRBinZoom(s), l, t, r, b))
+            BoxMeets(GetShapeExtentInZoom(s), l, t, r, b))
             chosen.push_back(uint32_t(no));
     }
     return chosen;

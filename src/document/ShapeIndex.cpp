@@ -55,13 +55,14 @@ int SizeBucket(double side, int buckets)
 
 } // namespace
 
-void TShapeIndex::Build(const TShapeStore& shapes)
+void TShapeIndex::Build(const TShapeStore& shapes,
+                        const std::function<TMyRect(const TMyShape&)>& BoxOf)
 {
     Clear();
     FBuilt = true;
     for (const TMyShape* s : shapes)
         if (!s->HasParentShape() && !s->ThePoints.empty())
-            FEntries.push_back({s->ShapeNo, GetPointsLTRB(s->ThePoints)});
+            FEntries.push_back({s->ShapeNo, BoxOf(*s)});
     FSeen.assign(FEntries.size(), 0);
     FQuery = 0;
     if (FEntries.empty())

@@ -1,5 +1,5 @@
 #pragma once
-// A spatial index of the top-level shapes' bounding boxes (document pixels): a uniform grid of
+// A spatial index of the top-level shapes' boxes (document pixels): a uniform grid of
 // square cells, so that "which shapes may meet this area" costs about the number of shapes there,
 // not the number in the drawing. The grid suits diagrams: shapes of similar size spread over a
 // page. A shape covering many cells is kept in a short list of large shapes instead. The index only
@@ -10,18 +10,21 @@
 // directly asks for a repaint afterwards, as those operations do.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geometry/MyTypes.h"
 
 namespace vevav {
 
+class TMyShape;
 class TShapeStore;
 
 class TShapeIndex {
 public:
-    // Indexes the top-level shapes with points of `shapes`.
-    void Build(const TShapeStore& shapes);
+    // Indexes the top-level shapes with points of `shapes`, each by the box (document pixels)
+    // BoxOf gives it.
+    void Build(const TShapeStore& shapes, const std::function<TMyRect(const TMyShape&)>& BoxOf);
     bool Built() const { return FBuilt; }
     void Clear();
 

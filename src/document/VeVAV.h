@@ -193,6 +193,10 @@ public:
     TMyRect GetShapesLTRB(const TArrMyShape& AShapes) const;
     TMyRect GetShapesLTRBinZoom(const TArrMyShape& AShapes) const;
     TMyRect GetShapesLTRBinZoom(const TMyShape* AShape) const;
+    // The box at the current zoom that painting the shape with its descendants covers: the box of
+    // its points, widened where it or a descendant paints beyond its own points (an arc's curve,
+    // fill and stroke). The paint's choice of shapes and the mouse's index go by it.
+    TMyRect GetShapeExtentInZoom(const TMyShape* AShape) const;
 
     // ---- Arcs --------------------------------------------------------------------------------
     // Radius and angles (degrees) of a circular arc from Apoint to CPoint about CenterPoint in
@@ -634,12 +638,12 @@ public:
         TGraphicControl::Invalidate();
     }
     // The top-level shapes a paint of the control area ARect takes, in drawing order: those on a
-    // visible layer whose zoomed box meets the area, and those larger than it.
+    // visible layer whose extent (GetShapeExtentInZoom) meets the area, and those larger than it.
     TMyShapeNo ShapesForArea(const TRect& ARect) const;
-    // The top-level shapes with points whose box at the current zoom meets AArea (control pixels,
-    // edges included), in drawing order, on any layer. The spatial index narrows the search, so
-    // mouse hit tests cost about the number of shapes near the mouse; callers widen the area by
-    // their own tolerance and apply their exact test.
+    // The top-level shapes with points whose extent at the current zoom (GetShapeExtentInZoom)
+    // meets AArea (control pixels, edges included), in drawing order, on any layer. The spatial
+    // index narrows the search, so mouse hit tests cost about the number of shapes near the mouse;
+    // callers widen the area by their own tolerance and apply their exact test.
     TMyShapeNo ShapesMeeting(const TMyRect& AArea) const;
 
 protected:
@@ -741,8 +745,8 @@ private:
     TMyPoint RotationCentre() const;
     // How far beyond its zoomed box a shape's hit test reaches (control pixels).
     float HitSlack() const;
-    // The top-level shapes a click at (X, Y) may hit, in drawing order: those the index finds near
-    // it, and every arc (an arc's curve may bulge far beyond the box of its three points).
+    // The top-level shapes a click at (X, Y) may hit, in drawing order: those whose extent the
+    // index finds near it (an arc's extent holds its curve).
     TMyShapeNo ShapesNearMouse(int32_t X, int32_t Y) const;
     // Control point <-> host point, as the events see them.
     TPoint HostPoint(const TPoint& P) const { return GetPointByMode(P); }
@@ -761,6 +765,12 @@ private:
     mutable TShapeIndex FIndex;
     mutable bool FIndexStale = true;
     mutable uint64_t FIndexGeneration = 0;
+    // An arc's extent depends on the zoom its curve is traced at.
+    mutable double FIndexZoom = 0;
+    bool IndexCurrent() const;
+    // Widens BoxInZoom by what the shape or a descendant paints beyond its points; false when
+    // nothing does.
+    bool WidenByOverhang(const TMyShape* AShape, TMyRect& BoxInZoom) const;
     // Areas chosen since the document last changed (the first one is chosen without the index).
     mutable int32_t FAreasSinceChange = 0;
 

@@ -29,20 +29,9 @@ float TVeVAV::HitSlack() const
 
 TMyShapeNo TVeVAV::ShapesNearMouse(int32_t X, int32_t Y) const
 {
+    // An arc's extent holds its traced curve, so the index finds an arc near its bulge too.
     const float d = HitSlack();
-    TMyShapeNo near = ShapesMeeting({X - d, Y - d, X + d, Y + d});
-    const std::vector<int32_t>& arcs = FShapes.NumbersOfKind(TShapeKind::ElliArc);
-    if (arcs.empty())
-        return near;
-    const size_t found = near.size();
-    for (int32_t no : arcs) {
-        const TMyShape* s = GetShapeByNo(no);
-        if (s && !s->HasParentShape() && s->GetPointsCount() > 0)
-            near.push_back(uint32_t(no));
-    }
-    std::inplace_merge(near.begin(), near.begin() + std::ptrdiff_t(found), near.end());
-    near.erase(std::unique(near.begin(), near.end()), near.end());
-    return near;
+    return ShapesMeeting({X - d, Y - d, X + d, Y + d});
 }
 
 bool TVeVAV::IsClickedMeforShape(TCanvas& MyCanvas, TMyShape* AShape, const TPoint& MousePoint)

@@ -215,6 +215,44 @@ bool TMyElliArc::IsClickedMe(TCanvas&, const TPoint& Apoint)
     });
 }
 
+bool TMyElliArc::GetOverhangInZoom(TMyRect& Box) const
+{
+    if (ThePoints.empty())
+        return false;
+    const TArcHundredths P = Hundredths();
+    TOutlineBox& kept = FOutlineBox;
+    if (!kept.Valid || kept.P != P || kept.Mode != FArcMode || kept.Style != FArcStyle) {
+        // The vertices Draw traces (and fills through, for a chord or sector).
+        const TArrPoint outline = Outline(P);
+        kept = {true, P, FArcMode, FArcStyle, outline.empty(), {}};
+        if (!outline.empty()) {
+            kept.Box = {outline[0].X, outline[0].Y, outline[0].X, outline[0].Y};
+            for (const TPoint& v : outline) {
+                kept.Box.Left = std::min(kept.Box.Left, v.X);
+                kept.Box.Top = std::min(kept.Box.Top, v.Y);
+                kept.Box.Right = std::max(kept.Box.Right, v.X);
+                kept.Box.Bottom = std::max(kept.Box.Bottom, v.Y);
+            }
+        }
+    }
+    const double z = Zoom();
+    const TMyRect points = GetPointsLTRB(ThePoints);
+    double l = points.Left * z, t = points.Top * z, r = points.Right * z, b = points.Bottom * z;
+    if (!kept.Empty) {
+        l = std::min<double>(l, kept.Box.Left);
+        t = std::min<double>(t, kept.Box.Top);
+        r = std::max<double>(r, kept.Box.Right);
+        b = std::max<double>(b, kept.Box.Bottom);
+    }
+    // The stroke reaches half the pen's width beyond the curve, less than the whole width at a
+    // square end and at most five widths at a mitred corner (the miter limit is ten half-widths);
+    // a printer widens the pen by the zoom. One pixel more for the raster's rounding.
+    const double width = std::max(1, FPen.Width()) * std::max(1.0, z);
+    const double reach = width * (FPenStyleJoinType == TPenStyleJoinType::psjtMITER ? 5 : 1) + 1;
+    Box = {float(l - reach), float(t - reach), float(r + reach), float(b + reach)};
+    return true;
+}
+
 bool TMyElliArc::IsDrawingFinished(TMouseButton, const TPoint&)
 {
     const int32_t n = GetPointsCount();

@@ -51,6 +51,9 @@ public:
     // Inside the triangle of the three points, or closer than 10 pixels to a vertex of the traced
     // outline.
     bool IsClickedMe(TCanvas& MyCanvas, const TPoint& Apoint) override;
+    // The curve bulges beyond the three points: the box of the traced outline (with a chord's or
+    // sector's fill) and of the points, widened by the reach of the stroke.
+    bool GetOverhangInZoom(TMyRect& Box) const override;
 
     // The curve routines on three points in hundredths of screen pixels: the circular arc (a chord
     // or sector is filled with the brush when Fill) and the quarter ellipse, traced with the
@@ -73,6 +76,20 @@ protected:
 
     TArcMode FArcMode = TArcMode::amCircle;
     TArcStyle FArcStyle = TArcStyle::asArc;
+
+private:
+    // The box of the last outline measured for the overhang, kept while the zoomed points, the
+    // mode and the style stay the same: tracing a large arc takes thousands of samples, and the
+    // paint and the mouse ask often.
+    struct TOutlineBox {
+        bool Valid = false;
+        TArcHundredths P{};
+        TArcMode Mode = TArcMode::amCircle;
+        TArcStyle Style = TArcStyle::asArc;
+        bool Empty = true;
+        TRect Box;
+    };
+    mutable TOutlineBox FOutlineBox;
 };
 
 } // namespace vevav

@@ -279,8 +279,11 @@ void TMyShape::FlipHoriz()
         p.X = float(cx2 - p.X);
     CenterPoint.X = float(cx2 - CenterPoint.X);
     TextOutPoint.X = float(cx2 - TextOutPoint.X);
+    // The mirror of a picture turned by a is the mirrored picture turned by -a, across as up and
+    // down: the content (picture, gradient) is mirrored in the shape's own frame by the flag and
+    // then turned. A zero angle stays as it is.
     if (FAngle != 0)
-        FAngle = float(std::numbers::pi - FAngle);
+        FAngle = -FAngle;
     FIsFlipHorz = !FIsFlipHorz;
     if (FOwner)
         FOwner->Invalidate();
@@ -569,6 +572,11 @@ float TMyShape::GetMyHeight() const
 {
     const TMyRect r = UnrotatedBox(*this);
     return r.Bottom - r.Top;
+}
+
+bool TMyShape::GetOverhangInZoom(TMyRect&) const
+{
+    return false;
 }
 
 TMyPoint TMyShape::GetMagicPoint(const TMyShape* AShape, const TMyPoint& Apoint) const

@@ -157,6 +157,10 @@ public:
     float GetMyHeight() const;
     // A point just outside AShape's box on the side nearest to Apoint (both zoomed).
     TMyPoint GetMagicPoint(const TMyShape* AShape, const TMyPoint& Apoint) const;
+    // Where the shape's own painting may reach beyond the box of its points (an arc's curve with
+    // its fill and stroke): that box in zoomed pixels, the points' box included, and true. False,
+    // leaving Box alone, for shapes whose painting the box of their points stands for.
+    virtual bool GetOverhangInZoom(TMyRect& Box) const;
 
     // ---- Hit targets besides the handles (zoomed points) ----------------------------------------
     // A target at (x, y), rounded, is hit when x - d <= mouse x < x + d and likewise for y.

@@ -1,11 +1,8 @@
 #include "shapes/TextShape.h"
 
-#include <numbers>
-
 #include "geometry/Geometry.h"
 #include "platform/Round.h"
 #include "platform/Services.h"
-#include "shapes/AngleMath.h"
 #include "shapes/ShapeGlyphs.h"
 
 namespace vevav {
@@ -99,13 +96,8 @@ void TMyText::FlipHoriz()
         SetPoint(2, GetPoint(3));
         SetPoint(3, p2);
     }
-    // The base turned the angle a into pi - a; the box with its corners in order again is turned
-    // by -a, the same as pi - a + pi.
-    if (FAngle != 0) {
-        float a = float(double(FAngle) + std::numbers::pi);
-        RecaclinRad(a);
-        FAngle = a;
-    }
+    // The base turned the angle a into -a, which is the turn of the mirrored box with its corners
+    // in order again: the text stays readable, upright in the mirrored box.
 }
 
 void TMyText::FlipVert()
@@ -118,11 +110,6 @@ void TMyText::FlipVert()
         SetPoint(3, p0);
         SetPoint(1, GetPoint(2));
         SetPoint(2, p1);
-    }
-    if (FAngle != 0) {
-        float a = float(double(FAngle) + 2 * std::numbers::pi);
-        RecaclinRad(a);
-        FAngle = a;
     }
 }
 
