@@ -519,3 +519,28 @@ TEST(ShapeNames, NamesLongerThanAFileKeepsAreRefused)
     EXPECT_THROW(s.SetName(QString(256, QLatin1Char('a'))), EComponentError);
     EXPECT_EQ(s.Name(), QString(255, QLatin1Char('a')));
 }
+
+TEST(ShapeRecordReading, AShapeWritesAndReadsItsOwnRecord)
+{
+    TMyText source(nullptr);
+    source.SetName(QStringLiteral("Note"));
+    source.ThePoints = {{10, 20}, {110, 20}, {110, 70}, {10, 70}};
+    source.Lines().Add(QStringLiteral("first"));
+    source.Lines().Add(QStringLiteral("second"));
+    source.SetWordWrap(true);
+    TMemoryStream s;
+    source.SaveToStream(s);
+    s.Seek(0, TSeekOrigin::soBeginning);
+    TMyText copy(nullptr);
+    copy.LoadFromStream(s);
+    EXPECT_EQ(s.Position(), s.Size());
+    EXPECT_EQ(copy.Name(), QStringLiteral("Note"));
+    EXPECT_EQ(copy.ThePoints, source.ThePoints);
+    EXPECT_EQ(copy.Lines().Text(), source.Lines().Text());
+    EXPECT_TRUE(copy.WordWrap());
+
+    // A record cut short is refused.
+    TMemoryStream cut(s.Bytes().left(int(s.Size()) - 1));
+    TMyText broken(nullptr);
+    EXPECT_THROW(broken.LoadFromStream(cut), EReadError);
+}

@@ -339,16 +339,6 @@ bool TMyShape::IsClickedMe(TCanvas&, const TPoint&)
     return false;
 }
 
-void TMyShape::LoadFromStream(TStream&)
-{
-    // The record layout is read by the drawing-file code.
-}
-
-void TMyShape::SaveToStream(TStream&)
-{
-    // The record layout is written by the drawing-file code.
-}
-
 // ---- Points ------------------------------------------------------------------------------------
 
 void TMyShape::AddPoint(const TMyPoint& Apoint)
