@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -254,11 +256,33 @@ void PaintScene(TCanvas& c)
     c.Rectangle(120, 190, 180, 250);
     c.Brush().SetBitmap(nullptr);
 
+    c.Brush().SetColor(clTeal);
+    c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+    c.Rectangle(20, 260, 100, 295);
+
     TBitmap picture(4, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             picture.Canvas().SetPixels(x, y, clMaroon);
     c.StretchDraw({200, 190, 280, 250}, picture);
+}
+
+bool RunTool(const QString& program, const QStringList& args);
+
+// Every file the tests record must also be readable by emf2svg, when it is installed.
+void ExpectEmf2SvgReads(const QByteArray& file)
+{
+    const QString conv = QStandardPaths::findExecutable("emf2svg-conv");
+    if (conv.isEmpty())
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile f(dir.filePath("test.emf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    EXPECT_TRUE(RunTool(conv, {"-i", f.fileName(), "-o", dir.filePath("test.svg")}))
+        << "emf2svg-conv rejects the file";
 }
 
 QByteArray Record(int width, int height, const std::function<void(TCanvas&)>& paint,
@@ -270,7 +294,17 @@ QByteArray Record(int width, int height, const std::function<void(TCanvas&)>& pa
         paint(canvas);
         canvas.Release();
     }
-    return recorder.Finish();
+    const QByteArray file = recorder.Finish();
+    ExpectEmf2SvgReads(file);
+    return file;
+}
+
+// Runs a program; false when it cannot be started or fails.
+bool RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QByteArray SceneFile()
@@ -332,6 +366,10 @@ TEST(EmfRecorder, SceneRecordsEveryKindOfDrawingWellFormed)
     }
     EXPECT_TRUE(geometric);
     EXPECT_TRUE(cosmetic);
+    bool hatched = false;
+    for (const TRec& r : w.OfType(tCreateBrush))
+        hatched |= w.Field(r, 12) == 2 && w.Field(r, 16) == clTeal && w.Field(r, 20) == 5;
+    EXPECT_TRUE(hatched) << "diagonal cross hatch";
 
     // Fonts carry the face, the character height and the turn of the turned text.
     std::set<int32_t> escapements;
@@ -404,6 +442,40 @@ TEST(EmfRecorder, ClipIsSetBeforeTheClippedFillAndResetAfter)
     ASSERT_NE(reset, -1);
     EXPECT_EQ(w.Field(w.Records[size_t(reset)], 8), 0u);
     EXPECT_LT(reset, w.Find(tTextOutW));
+}
+
+TEST(EmfRecorder, ClipThatIsNoRectangleIsSelectedAsAPathAndEndsWithThePicture)
+{
+    TEmfRecorder recorder(100, 100, 96);
+    {
+        QPainter p(&recorder);
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(10, 10, 60, 40));
+        p.translate(5, 0); // the clip is recorded in device pixels
+        p.setClipPath(ellipse);
+        p.fillRect(QRect(0, 0, 80, 80), Qt::red);
+    }
+    const QByteArray file = recorder.Finish();
+    ExpectEmf2SvgReads(file);
+    const TWalk w = Walk(file);
+    EXPECT_WELL_FORMED(w);
+    const int select = w.Find(tSelectClipPath);
+    ASSERT_NE(select, -1);
+    EXPECT_EQ(w.Field(w.Records[size_t(select)], 8), 5u); // copy
+    const int begin = w.Find(tBeginPath);
+    ASSERT_TRUE(begin != -1 && begin < select);
+    // The path starts at the ellipse's right end, moved with the painter.
+    const TRec move = w.Records[size_t(begin + 1)];
+    EXPECT_EQ(move.Type, 27u);
+    EXPECT_EQ(w.IField(move, 8), 75);
+    EXPECT_EQ(w.IField(move, 12), 30);
+    const int fill = w.Find(tRectangle, select);
+    ASSERT_NE(fill, -1);
+    // Nothing resets the clip before the fill; the picture's end does.
+    const int reset = w.Find(tClipRgn, select);
+    ASSERT_GT(reset, fill);
+    EXPECT_EQ(w.Field(w.Records[size_t(reset)], 8), 0u);
+    EXPECT_EQ(w.Records[size_t(reset - 1)].Type, tRestoreDC);
 }
 
 TEST(EmfRecorder, PointsUse16BitRecordsOnlyWhileTheyFit)
@@ -486,17 +558,6 @@ TEST(EmfRecorder, ObjectsAreReusedWhileTheyRepeatAndIndicesRecycled)
 
 namespace {
 
-// Runs a program; false when it cannot be started or fails.
-bool RunTool(const QString& program, const QStringList& args, QString* output = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    return true;
-}
 
 bool Near(QRgb c, TColor expected)
 {
@@ -512,7 +573,7 @@ struct TSample {
 };
 const TSample SceneSamples[] = {
     {70, 50, clRed}, {200, 50, clBlue}, {330, 50, clLime}, {230, 145, clYellow},
-    {240, 220, clMaroon}, {60, 260, clWhite},
+    {240, 220, clMaroon}, {150, 280, clWhite},
 };
 
 void ExpectSamples(const QImage& rendered, int width, int height)
