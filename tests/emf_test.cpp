@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -486,12 +487,15 @@ TEST(EmfRecorder, PointsUse16BitRecordsOnlyWhileTheyFit)
     };
     for (const Case& k : {Case{32767, tPolygon16, tPolyline16}, Case{32768, tPolygon, tPolyline},
                           Case{-32768, tPolygon16, tPolyline16},
-                          Case{-32769, tPolygon, tPolyline}}) {
+                          Case{-32769, tPolygon, tPolyline},
+                          Case{std::numeric_limits<int32_t>::max(), tPolygon, tPolyline}}) {
         SCOPED_TRACE(k.Far);
         const TWalk w = Walk(Record(100, 100, [&](TCanvas& c) {
             c.Brush().SetColor(clRed);
             c.Polygon(Points({{10, 10}, {k.Far, 10}, {10, 50}}));
             c.Polyline(Points({{10, 10}, {10, k.Far}}));
+            c.Rectangle(10, 10, k.Far, 50);
+            c.Ellipse(k.Far, 10, 20, 50);
             c.BeginPath();
             c.MoveTo(10, 10);
             c.LineTo(k.Far, 20);

@@ -34,6 +34,15 @@ bool Fits16(const std::vector<QPoint>& points)
     });
 }
 
+// Bounds are kept within this distance of the origin, so that margins and widths added to them
+// stay inside int (nothing that far out is on the picture anyway).
+constexpr int64_t BoundsLimit = int64_t(1) << 30;
+
+int ClampBound(int64_t v)
+{
+    return int(std::clamp(v, -BoundsLimit, BoundsLimit));
+}
+
 QRect BoundsOf(const std::vector<QPoint>& points)
 {
     if (points.empty())
@@ -45,7 +54,23 @@ QRect BoundsOf(const std::vector<QPoint>& points)
         t = std::min(t, p.y());
         b = std::max(b, p.y());
     }
-    return QRect(QPoint(l, t), QPoint(r, b));
+    return QRect(QPoint(ClampBound(l), ClampBound(t)), QPoint(ClampBound(r), ClampBound(b)));
+}
+
+// A box in device pixels, rounded, within the bounds limit.
+QRect RoundedBounds(const QRectF& box)
+{
+    return QRect(QPoint(ClampBound(Round64(box.left())), ClampBound(Round64(box.top()))),
+                 QPoint(ClampBound(Round64(box.right())), ClampBound(Round64(box.bottom()))));
+}
+
+// The box of a painter's rectangle at `topLeft`: it covers its width plus the outline's pixel,
+// and the file's box leaves out its right and bottom edge.
+QRect BoxOf(QPoint topLeft, const QRect& r)
+{
+    const int l = ClampBound(topLeft.x()), t = ClampBound(topLeft.y());
+    return QRect(QPoint(l, t), QPoint(ClampBound(int64_t(l) + r.width()),
+                                      ClampBound(int64_t(t) + r.height())));
 }
 
 uint32_t ColorRef(const QColor& c)
@@ -530,7 +555,7 @@ void TEmfPaintEngine::drawLines(const QLineF* lines, int count)
         TRecord line(EMR_LINETO);
         line.I32(b.x()).I32(b.y());
         Add(line);
-        AddBounds(QRect(a, b).normalized().adjusted(-m, -m, m, m));
+        AddBounds(BoundsOf({a, b}).adjusted(-m, -m, m, m));
     }
 }
 
@@ -554,7 +579,7 @@ void TEmfPaintEngine::drawPoints(const QPointF* points, int count)
         TRecord line(EMR_LINETO);
         line.I32(a.x() == std::numeric_limits<int>::max() ? a.x() : a.x() + 1).I32(a.y());
         Add(line);
-        AddBounds(QRect(a, a));
+        AddBounds(BoundsOf({a}));
     }
 }
 
@@ -577,14 +602,11 @@ void TEmfPaintEngine::drawRects(const QRect* rects, int count)
             drawPolygon(corners, 4, OddEvenMode);
             continue;
         }
-        // A painter's rectangle covers its width plus the outline's pixel; the file's box leaves
-        // out its right and bottom edge.
-        const QPoint a = Map(q.topLeft());
-        const QRect box(a.x(), a.y(), q.width() + 1, q.height() + 1);
+        const QRect box = BoxOf(Map(q.topLeft()), q);
         SelectPen();
         SelectBrush();
         TRecord r(EMR_RECTANGLE);
-        r.I32(box.left()).I32(box.top()).I32(box.left() + box.width()).I32(box.top() + box.height());
+        r.I32(box.left()).I32(box.top()).I32(box.right() + 1).I32(box.bottom() + 1);
         Add(r);
         AddBounds(box);
     }
@@ -600,12 +622,11 @@ void TEmfPaintEngine::drawEllipse(const QRect& q)
         drawPath(path);
         return;
     }
-    const QPoint a = Map(q.topLeft());
-    const QRect box(a.x(), a.y(), q.width() + 1, q.height() + 1);
+    const QRect box = BoxOf(Map(q.topLeft()), q);
     SelectPen();
     SelectBrush();
     TRecord r(EMR_ELLIPSE);
-    r.I32(box.left()).I32(box.top()).I32(box.left() + box.width()).I32(box.top() + box.height());
+    r.I32(box.left()).I32(box.top()).I32(box.right() + 1).I32(box.bottom() + 1);
     Add(r);
     const int m = StrokeMargin();
     AddBounds(box.adjusted(-m, -m, m, m));
@@ -704,8 +725,7 @@ void TEmfPaintEngine::drawPath(const QPainterPath& path)
     Bare(EMR_ENDPATH);
     const QRectF box = FTransform.mapRect(path.controlPointRect());
     const int m = StrokeMargin();
-    const QRect bounds(QPoint(Round(box.left()) - m, Round(box.top()) - m),
-                       QPoint(Round(box.right()) + m, Round(box.bottom()) + m));
+    const QRect bounds = RoundedBounds(box).adjusted(-m, -m, m, m);
     TRecord r(stroke && fill ? EMR_STROKEANDFILLPATH : stroke ? EMR_STROKEPATH : EMR_FILLPATH);
     WriteBounds(r, bounds);
     Add(r);
@@ -758,8 +778,7 @@ void TEmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item)
     const QPolygonF corners = FTransform.map(
         QPolygonF(QRectF(p.x(), p.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height())));
     const QRectF box = corners.boundingRect();
-    const QRect bounds(QPoint(Round(box.left()), Round(box.top())),
-                       QPoint(Round(box.right()), Round(box.bottom())));
+    const QRect bounds = RoundedBounds(box);
 
     const uint32_t chars = uint32_t(text.size());
     const uint32_t stringBytes = (chars * 2 + 3) & ~3u;
@@ -788,8 +807,7 @@ void TEmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const Q
     if (qsizetype(part.width()) * part.height() * 3 > MaxDibBytes)
         return;
     const QRectF box = FTransform.mapRect(rect);
-    const QRect dest(QPoint(Round(box.left()), Round(box.top())),
-                     QPoint(Round(box.right()) - 1, Round(box.bottom()) - 1));
+    const QRect dest = RoundedBounds(box).adjusted(0, 0, -1, -1);
     if (dest.width() <= 0 || dest.height() <= 0)
         return;
     const TDib dib = MakeDib(part);
