@@ -25,9 +25,9 @@ public:
     TEmfRecorder& operator=(const TEmfRecorder&) = delete;
 
     QPaintEngine* paintEngine() const override;
-    // The whole file: header, everything recorded so far, the closing records (clip reset, every
-    // object deleted) and the end-of-file record. End the painter first; painting after Finish
-    // goes on in the same recording.
+    // The whole file: header, everything recorded, the closing records (clip reset, every object
+    // deleted) and the end-of-file record. End the painter first: the recording is closed, later
+    // painting is not recorded, and calling Finish again answers the same bytes.
     QByteArray Finish();
 
     int PictureWidth() const { return FWidth; }
