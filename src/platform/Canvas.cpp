@@ -353,8 +353,9 @@ void TCanvas::LineTo(int32_t x, int32_t y)
     const TPoint from = FPenPos;
     const int margin = OutlineMargin();
     const int64_t steps = std::max(std::abs(int64_t(x) - from.X), std::abs(int64_t(y) - from.Y));
+    // Other devices (a recording) get the line itself, which leaves out its end pixel there too.
     if (!HasGeometricPen() && FPen.Width() <= 1 && FPen.Style() == TPenStyle::psSolid &&
-        steps <= MaxSteppedLine) {
+        steps <= MaxSteppedLine && Image()) {
         // A thin solid line steps from its first pixel towards its end and leaves the end out,
         // whichever way it runs, so that lines drawn end to end meet without overlapping (an
         // exclusive-or chain keeps every joint). On an image without a clip region its pixels,
