@@ -1,5 +1,6 @@
 // A shape writes and reads its own record. The record layouts live with the drawing file, which
 // knows every family, so these members of the shape are defined here and hand the shape to it.
+// Reading raises EReadError on a short or damaged record, which leaves the shape half filled.
 
 #include "persist/ShapeRecords.h"
 #include "platform/Stream.h"

@@ -106,8 +106,6 @@ public:
     virtual TMyPoint GetPoint(int32_t PointID) const;
     virtual int32_t InWhichHot(const TPoint& Apoint);
     virtual bool IsClickedMe(TCanvas& MyCanvas, const TPoint& Apoint);
-    // The shape's record of the drawing file (defined with the file's record code); reading
-    // raises EReadError on a short or damaged record, which leaves the shape half filled.
     virtual void LoadFromStream(TStream& AStream);
     virtual void SaveToStream(TStream& AStream);
 
