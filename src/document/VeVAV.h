@@ -456,6 +456,20 @@ public:
     // true while it runs. Never raises.
     bool LoadFromStream(TStream& Stream);
 
+    // ---- Files -----------------------------------------------------------------------------------
+    // Writes the drawing into a new file that replaces FileName only once all of it is written;
+    // on false the old file is untouched. Raises EFCreateError when the file cannot be created.
+    // SaveToFile clears Global_Changed when the save succeeded.
+    bool SaveToFile(const QString& FileName);
+    bool SaveToFileold(const QString& FileName);
+    // True when the file starts with the drawing maker's text; false for a file that cannot be
+    // read or is too short. Never raises.
+    bool IsZAVOFile(const QString& FileName);
+    // Replaces the drawing with the file's; on false the document is as it was. A loaded drawing
+    // counts as unchanged. Never raises.
+    bool LoadFromFile(const QString& FileName);
+
+
     // ---- Undo ------------------------------------------------------------------------------------
     // The records of the held steps, oldest first.
     const std::vector<TSavedShape>& UndoRedoShapes = FUndo.Records();
