@@ -154,6 +154,7 @@ TEST_F(FileOperations, AFailedLoadLeavesTheDocumentAsItWas)
     WriteAll(Path("cut.vev"), good.left(good.size() - 7));
     WriteAll(Path("text.txt"), QByteArray(300, 'x'));
 
+    Doc->Copy();
     const TDrawingState before = StateOf(*Doc);
     for (const char* name : {"cut.vev", "text.txt", "missing.vev"}) {
         SCOPED_TRACE(name);

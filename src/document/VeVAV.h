@@ -469,6 +469,23 @@ public:
     // counts as unchanged. Never raises.
     bool LoadFromFile(const QString& FileName);
 
+    // ---- Clipboard -------------------------------------------------------------------------------
+    // The largest picture of the selection Copy puts on the system clipboard (pixels). A larger
+    // selection is still copied to the internal clipboard; the system clipboard is then emptied.
+    static constexpr int64_t kMaxCopyPicturePixels = int64_t(1) << 24;
+    // Clones the selection (with every descendant) into MemShapes and puts a picture of it on the
+    // system clipboard. Nothing without a selection. The document does not change.
+    void Copy();
+    // Copy, then DeleteSelectedShapes.
+    void Cut();
+    // Adds copies of MemShapes 4 document pixels right and down on the current layer, selects
+    // the top-level copies and records them as one "ACT_ADD" step.
+    void Paste();
+    // Takes over a copy of AVeVAV's internal clipboard when it holds shapes, then Paste.
+    void PasteFromVeVAV(TVeVAV* AVeVAV);
+    // Adds copies of MemShapes in their order, unshifted, on the layers they carry; no
+    // OnShapeAdded. One "ACT_ADD" step, then the top-level copies are selected.
+    void PasteforBlock();
 
     // ---- Undo ------------------------------------------------------------------------------------
     // The records of the held steps, oldest first.
