@@ -469,6 +469,15 @@ public:
     // counts as unchanged. Never raises.
     bool LoadFromFile(const QString& FileName);
 
+    // ---- Block import ----------------------------------------------------------------------------
+    // Adds the shapes of another drawing file to this one as one "ACT_ADD" step (the undo list
+    // holds only that step afterwards), taking over the file's settings; the control only grows.
+    // Merge puts every shape on the current layer; Import creates a layer "Block" + name for each
+    // of the block's layers beyond this drawing's count and keeps the shapes on their layers.
+    // Nothing changes when the file is refused. Never raises.
+    bool AddBlockfromZAVOFile(const QString& FileName, TBlockLayerMode BlockLayerMode);
+    bool LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerMode);
+
     // ---- Clipboard -------------------------------------------------------------------------------
     // The largest picture of the selection Copy puts on the system clipboard (pixels). A larger
     // selection is still copied to the internal clipboard; the system clipboard is then emptied.
