@@ -460,6 +460,46 @@ public:
     // true while it runs. Never raises.
     bool LoadFromStream(TStream& Stream);
 
+    // ---- Files -----------------------------------------------------------------------------------
+    // Writes the drawing into a new file that replaces FileName only once all of it is written;
+    // on false the old file is untouched. Raises EFCreateError when the file cannot be created.
+    // SaveToFile clears Global_Changed when the save succeeded.
+    bool SaveToFile(const QString& FileName);
+    bool SaveToFileold(const QString& FileName);
+    // True when the file starts with the drawing maker's text; false for a file that cannot be
+    // read or is too short. Never raises.
+    bool IsZAVOFile(const QString& FileName);
+    // Replaces the drawing with the file's; on false the document is as it was. A loaded drawing
+    // counts as unchanged. Never raises.
+    bool LoadFromFile(const QString& FileName);
+
+    // ---- Block import ----------------------------------------------------------------------------
+    // Adds the shapes of another drawing file to this one as one "ACT_ADD" step (the undo list
+    // holds only that step afterwards), taking over the file's settings; the control only grows.
+    // Merge puts every shape on the current layer; Import creates a layer "Block" + name for each
+    // of the block's layers beyond this drawing's count and keeps the shapes on their layers.
+    // Nothing changes when the file is refused. Never raises.
+    bool AddBlockfromZAVOFile(const QString& FileName, TBlockLayerMode BlockLayerMode);
+    bool LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerMode);
+
+    // ---- Clipboard -------------------------------------------------------------------------------
+    // The largest picture of the selection Copy puts on the system clipboard (pixels). A larger
+    // selection is still copied to the internal clipboard; the system clipboard is then emptied.
+    static constexpr int64_t kMaxCopyPicturePixels = int64_t(1) << 24;
+    // Clones the selection (with every descendant) into MemShapes and puts a picture of it on the
+    // system clipboard. Nothing without a selection. The document does not change.
+    void Copy();
+    // Copy, then DeleteSelectedShapes.
+    void Cut();
+    // Adds copies of MemShapes 4 document pixels right and down on the current layer, selects
+    // the top-level copies and records them as one "ACT_ADD" step.
+    void Paste();
+    // Takes over a copy of AVeVAV's internal clipboard when it holds shapes, then Paste.
+    void PasteFromVeVAV(TVeVAV* AVeVAV);
+    // Adds copies of MemShapes in their order, unshifted, on the layers they carry; no
+    // OnShapeAdded. One "ACT_ADD" step, then the top-level copies are selected.
+    void PasteforBlock();
+
     // ---- Undo ------------------------------------------------------------------------------------
     // The records of the held steps, oldest first.
     const std::vector<TSavedShape>& UndoRedoShapes = FUndo.Records();
