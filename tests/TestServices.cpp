@@ -40,6 +40,7 @@ void ResetRecorder()
     r.NextAnswer = TModalResult::mrOk;
     r.AcceptTextLines = true;
     r.TextLinesAnswer.clear();
+    r.TestPrinter.reset();
 }
 
 } // namespace vevav::test

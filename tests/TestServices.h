@@ -3,7 +3,10 @@
 // dialogs instead of showing them, and counts requests to end the application.
 
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+#include "platform/Printer.h"
 
 #include "platform/Services.h"
 
@@ -17,6 +20,10 @@ public:
     void Terminate() override { ++TerminateRequests; }
     bool EditTextLines(QWidget* parent, QStringList& lines, const QString& caption) override;
     void EventError(const QString& where, const QString& message) override;
+    // The printer installed by a test, else the default one.
+    TPrinter& Printer() override { return TestPrinter ? *TestPrinter : TPlatformServices::Printer(); }
+
+    std::unique_ptr<TPrinter> TestPrinter;
 
     QStringList Messages;
     // Errors caught in the control's event handlers, as "where: message".

@@ -157,6 +157,43 @@ public:
     // control instead of copying it, so after a paint this holds the picture shown before.
     const TBitmap& OffScreenBitmap() const { return MytmpBitmap; }
 
+    // ---- Printing and previews (src/output/) --------------------------------------------------
+    // One page on the printer the platform services hand out, at UserScale times the printer's
+    // resolution over the screen's: the visible top-level shapes (with their children) of the given
+    // layers, or of all layers for an empty list, in drawing order, over the page furniture.
+    // Document (0, 0) lands on the paper's corner. EInvalidGraphic for a scale that is not
+    // positive and finite, EPrinter when the job cannot begin or end; a failure part way aborts
+    // the job and leaves the document as it was.
+    void Print(const std::vector<int32_t>& ALayerIds, double UserScale);
+    // The selected visible top-level shapes in selection order, without the paper offset.
+    void PrintSelectedShapes(double UserScale);
+    // The page at the preview scale (the page's millimetres at the screen's resolution) rendered
+    // into ABitmap, which takes the page's size. ABitmap is unchanged when the preview fails.
+    void PrintPreview(const std::vector<int32_t>& ALayerIds, TBitmap& ABitmap,
+                      double ScaleforPreview);
+    // As PrintPreview with the bitmap no larger than MaxWidth x MaxHeight (the page is clipped,
+    // not scaled down) and every visible shape of the layers drawn in list order.
+    void PrintPreviewLowMem(const std::vector<int32_t>& ALayerIds, TBitmap& ABitmap,
+                            int32_t MaxWidth, int32_t MaxHeight, double ScaleforPreview);
+    void PreviewSelectedShapes(TBitmap& ABitmap, double ScaleforPreview);
+    // Page furniture on the printer's canvas while a job runs (the zoom is the print scale).
+    void PrintBkBitmap(double AScale);
+    void PrintBorder();
+    void PrintHeadFoot();
+    // The printer prints grey only, or the job is set to grey.
+    bool IsBlackWhitePrinter() const;
+
+    // ---- Image export (src/output/) --------------------------------------------------------------
+    // The control's whole area (its current size) as a 24-bit BMP file, painted and written in
+    // bands of rows. EInvalidGraphic before the file is touched when the picture is too large for
+    // the format; an existing file is replaced only by a complete new one.
+    void SaveToBmp(const QString& BmpFileName, bool saveBackColor);
+    // The page fitted into Bmp, resized to NewWidth x NewHeight. EInvalidGraphic for a size that
+    // is not positive, EOutOfResources when the bitmap cannot be allocated (nothing changed).
+    void SaveToBmp(TBitmap& Bmp, int32_t NewWidth, int32_t NewHeight, bool saveBackColor);
+    // As the BMP file, encoded as JPEG with Quality clamped to 1..100.
+    void SaveToJpg(const QString& JpgFileName, int32_t Quality, bool saveBackColor);
+
     // ---- Selection ---------------------------------------------------------------------------
     // Selects the shape's outermost group (the shape itself when it is not grouped), once.
     void AddWorkingShapes(TMyShape* AShape);
@@ -693,6 +730,25 @@ protected:
     void Resize() override;
 
 private:
+    friend class TOutputScope;
+    // ---- output ----
+    // The top-level visible shapes a print or preview of the layers takes, in drawing order (each
+    // shape once, however often its layer is named).
+    TMyShapeNo PrintedShapes(const std::vector<int32_t>& ALayerIds) const;
+    // The selected visible top-level shapes in selection order.
+    TMyShapeNo SelectedPrintedShapes() const;
+    void PrintShapes(const TMyShapeNo& AShapes, double UserScale, bool AtPaperCorner);
+    // The page furniture on a canvas of a page PW x PH pixels at the current zoom.
+    void PaintPageBkBitmap(TCanvas& ACanvas, int32_t PW, int32_t PH, double AScale);
+    void PaintPageBorder(TCanvas& ACanvas, int32_t PW, int32_t PH);
+    void PaintPageHeadFoot(TCanvas& ACanvas, int32_t PW, int32_t PH);
+    // A preview of the page into ABitmap (capped at MaxWidth x MaxHeight when positive), with
+    // DrawShapes drawing the shapes on its canvas.
+    void RenderPreview(TBitmap& ABitmap, double ScaleforPreview, int32_t MaxWidth,
+                       int32_t MaxHeight, const std::function<void(TCanvas&)>& DrawShapes);
+    // The rows [Top, Top + Band.Height()) of the control's picture into Band.
+    void PaintExportBand(TBitmap& Band, int32_t Top, bool saveBackColor);
+
     // Sets the control's size to the page at the current zoom (width, height or both).
     void SizeControlToPage(bool Width, bool Height);
     // Clears every reference the component keeps to shapes outside the list.

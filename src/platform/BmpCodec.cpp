@@ -70,32 +70,28 @@ struct TChannel {
 
 } // namespace
 
-int64_t BmpFileSize(const QImage& img)
+int64_t BmpFileSize(int32_t width, int32_t height)
 {
-    if (img.isNull() || img.width() <= 0 || img.height() <= 0)
+    if (width <= 0 || height <= 0)
         return 0;
-    return kFileHeaderSize + kInfoHeaderSize + RowStride(img.width(), 24) * img.height();
+    return kFileHeaderSize + kInfoHeaderSize + RowStride(width, 24) * height;
 }
 
-void SaveBmp(const QImage& img, TStream& s)
+int64_t BmpFileSize(const QImage& img)
 {
-    const int64_t fileSize = BmpFileSize(img);
+    if (img.isNull())
+        return 0;
+    return BmpFileSize(img.width(), img.height());
+}
+
+void WriteBmpHeader(int32_t width, int32_t height, TStream& s)
+{
+    const int64_t fileSize = BmpFileSize(width, height);
     if (fileSize == 0)
-        return;
+        Invalid(QStringLiteral("%1 x %2 pixels is not a picture").arg(width).arg(height));
     if (fileSize > int64_t(std::numeric_limits<uint32_t>::max()))
-        Invalid(QStringLiteral("%1 x %2 pixels is too large for a BMP file")
-                    .arg(img.width())
-                    .arg(img.height()));
-    const QImage src = img.format() == QImage::Format_RGB32 ? img
-                                                            : img.convertToFormat(QImage::Format_RGB32);
-    if (src.isNull())
-        Invalid(QStringLiteral("not enough memory to convert the image"));
-
-    const int w = src.width();
-    const int h = src.height();
-    const int64_t stride = RowStride(w, 24);
-    const int64_t dataSize = stride * h;
-
+        Invalid(QStringLiteral("%1 x %2 pixels is too large for a BMP file").arg(width).arg(height));
+    const int64_t dataSize = RowStride(width, 24) * height;
     uint8_t hdr[kFileHeaderSize + kInfoHeaderSize] = {};
     hdr[0] = 'B';
     hdr[1] = 'M';
@@ -103,17 +99,28 @@ void SaveBmp(const QImage& img, TStream& s)
     Put32(hdr + 10, uint32_t(kFileHeaderSize + kInfoHeaderSize));
     uint8_t* ih = hdr + kFileHeaderSize;
     Put32(ih + 0, uint32_t(kInfoHeaderSize));
-    Put32(ih + 4, uint32_t(w));
-    Put32(ih + 8, uint32_t(h));  // positive: bottom-up rows
-    Put16(ih + 12, 1);           // planes
-    Put16(ih + 14, 24);          // bits per pixel
+    Put32(ih + 4, uint32_t(width));
+    Put32(ih + 8, uint32_t(height)); // positive: bottom-up rows
+    Put16(ih + 12, 1);               // planes
+    Put16(ih + 14, 24);              // bits per pixel
     Put32(ih + 16, BI_RGB);
     Put32(ih + 20, uint32_t(dataSize));
     // Resolution, colours used and important colours stay 0.
     s.WriteBuffer(hdr, sizeof hdr);
+}
 
+void WriteBmpRows(const QImage& img, TStream& s)
+{
+    if (img.isNull() || img.width() <= 0 || img.height() <= 0)
+        return;
+    const QImage src = img.format() == QImage::Format_RGB32 ? img
+                                                            : img.convertToFormat(QImage::Format_RGB32);
+    if (src.isNull())
+        Invalid(QStringLiteral("not enough memory to convert the image"));
+    const int w = src.width();
+    const int64_t stride = RowStride(w, 24);
     std::vector<uint8_t> row(size_t(stride), 0);
-    for (int y = h - 1; y >= 0; --y) {
+    for (int y = src.height() - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         uint8_t* d = row.data();
         for (int x = 0; x < w; ++x) {
@@ -123,6 +130,14 @@ void SaveBmp(const QImage& img, TStream& s)
         }
         s.WriteBuffer(row.data(), stride);
     }
+}
+
+void SaveBmp(const QImage& img, TStream& s)
+{
+    if (BmpFileSize(img) == 0)
+        return;
+    WriteBmpHeader(img.width(), img.height(), s);
+    WriteBmpRows(img, s);
 }
 
 QImage LoadBmp(TStream& s)

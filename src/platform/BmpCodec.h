@@ -19,8 +19,15 @@ constexpr int64_t kMaxBmpPixels = int64_t(1) << 27;
 // stream does not take all bytes.
 void SaveBmp(const QImage& img, TStream& s);
 
-// Bytes SaveBmp writes for img (0 for a null or empty image).
+// Bytes SaveBmp writes for img (0 for a null or empty image), and for a picture of that size.
 int64_t BmpFileSize(const QImage& img);
+int64_t BmpFileSize(int32_t width, int32_t height);
+
+// SaveBmp in parts, for pictures written a band of rows at a time: the headers of a width x height
+// picture (EInvalidGraphic for an empty one or one too large for the format), then the bands from
+// the bottom one up, each written by WriteBmpRows (its rows bottom first).
+void WriteBmpHeader(int32_t width, int32_t height, TStream& s);
+void WriteBmpRows(const QImage& img, TStream& s);
 
 // Reads a BMP file image starting at the stream's position and returns it as Format_RGB32.
 // Accepts info headers of 12 (core), 40, 52, 56, 108 and 124 bytes; 1, 4 and 8 bits per pixel with

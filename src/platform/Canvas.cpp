@@ -194,8 +194,20 @@ void TCanvas::Release()
     }
 }
 
+bool TCanvas::BeginPainting()
+{
+    // Beginning is not a drawing operation.
+    std::function<void()> hook;
+    std::swap(hook, OnDrawing);
+    const bool active = Painter().isActive();
+    std::swap(hook, OnDrawing);
+    return active;
+}
+
 QPainter& TCanvas::Painter()
 {
+    if (OnDrawing)
+        OnDrawing();
     if (!FPainter)
         FPainter = std::make_unique<QPainter>();
     if (!FPainter->isActive() && FDevice && FDevice->width() > 0 && FDevice->height() > 0) {
@@ -467,6 +479,8 @@ bool TCanvas::PlotsThinOutline(std::span<const TPoint> points, bool AnyMode) con
 
 void TCanvas::PlotOutline(std::span<const TPoint> points, bool closed)
 {
+    if (OnDrawing)
+        OnDrawing();
     QImage* image = Image();
     if (!image || points.empty())
         return;
@@ -676,6 +690,8 @@ TColor TCanvas::Pixels(int32_t x, int32_t y) const
 
 void TCanvas::SetPixels(int32_t x, int32_t y, TColor c)
 {
+    if (OnDrawing)
+        OnDrawing();
     QImage* image = Image();
     if (!image)
         return;

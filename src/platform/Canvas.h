@@ -146,6 +146,13 @@ public:
     int32_t NumColors() const { return FNumColors; }
     void SetNumColors(int32_t value) { FNumColors = value; }
 
+    // Called before every drawing operation reaches the device. A device that fails part way
+    // (a printer, a full disk) raises from here, before anything of that operation is drawn.
+    std::function<void()> OnDrawing;
+    // Begins painting on the device now instead of at the first drawing operation; false when the
+    // device refuses (a print job that cannot start).
+    bool BeginPainting();
+
     // ---- Geometric pens ------------------------------------------------------------------------
     // While a geometric pen is selected it outlines instead of Pen() (lines, polygons, paths); the
     // pen mode still comes from Pen().

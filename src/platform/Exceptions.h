@@ -23,6 +23,8 @@
 //   (TBrush::SetBitmap and Assign, TVeVAV::SetBkBitmap, AddImageShapeByCode, a shape's Assign and
 //   so the undo copies made by adding and deleting shapes) and painting (the scene's off-screen
 //   bitmap), which raises from Repaint and Update when they paint at once.
+// - EPrinter: a print job that cannot begin or end (TPrinter::BeginDoc, EndDoc, and through them
+//   TVeVAV::Print and PrintSelectedShapes); the document is left as it was.
 // - EConvertError is raised nowhere at present.
 // - std::bad_alloc from any operation that allocates, and whatever a host's event handler
 //   (OnShapeAdded, OnPaint, OnMouseDown, ...) raises, which passes through the operation that
@@ -61,5 +63,6 @@ class EInvalidGraphic : public Exception { using Exception::Exception; };
 class EConvertError : public Exception { using Exception::Exception; };
 class EComponentError : public Exception { using Exception::Exception; };
 class EOutOfResources : public Exception { using Exception::Exception; };
+class EPrinter : public Exception { using Exception::Exception; };
 
 } // namespace vevav

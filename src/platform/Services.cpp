@@ -5,9 +5,20 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "platform/Printer.h"
 #include "platform/Round.h"
 
 namespace vevav {
+
+TPlatformServices::TPlatformServices() = default;
+TPlatformServices::~TPlatformServices() = default;
+
+TPrinter& TPlatformServices::Printer()
+{
+    if (!FPrinter)
+        FPrinter = MakeDefaultPrinter();
+    return *FPrinter;
+}
 
 int TPlatformServices::PixelsPerInch()
 {

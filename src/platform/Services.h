@@ -1,7 +1,7 @@
 #pragma once
 // Platform services the model calls on: the screen's resolution, message boxes, the request to end
 // the application, the modal text-lines dialog and the report of an error caught in an event
-// handler. One replaceable object serves them all, so tests can record messages and answer dialogs
+// handler, and the printer. One replaceable object serves them all, so tests can record messages and answer dialogs
 // instead of blocking or exiting.
 
 #include <QString>
@@ -12,13 +12,16 @@ class QWidget;
 
 namespace vevav {
 
+class TPrinter;
+
 // Buttons and answers of a message box.
 enum class TMsgDlgBtn { mbOK, mbYesNo, mbOKCancel, mbYesNoCancel };
 enum class TModalResult { mrNone, mrOk, mrCancel, mrYes, mrNo };
 
 class TPlatformServices {
 public:
-    virtual ~TPlatformServices() = default;
+    TPlatformServices();
+    virtual ~TPlatformServices();
 
     // Logical pixels per inch of the screen.
     virtual int PixelsPerInch();
@@ -40,6 +43,13 @@ public:
     // caught there so that it never reaches Qt's event loop. It may come from inside a paint: the
     // default writes a warning and opens no dialog.
     virtual void EventError(const QString& where, const QString& message);
+
+    // The printer print jobs go to. The default is made on first use: the system's default
+    // printer, or the PDF printer when the system has no printer queue.
+    virtual TPrinter& Printer();
+
+private:
+    std::unique_ptr<TPrinter> FPrinter;
 };
 
 // Shows the String List Editor as a modal dialog; same contract as EditTextLines. Declared here so

@@ -1,0 +1,120 @@
+// Output of a seeded drawing of 10,000 mixed shapes on an A4 page at zoom 1: BMP and JPEG files
+// (and a BMP at zoom 4, painted in bands), a preview at scale 1 and a 600 dpi PDF print job.
+// Counters: the output's size and the process's peak resident memory (run one benchmark per
+// process, with --benchmark_filter, to read each one's own peak).
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "BenchDocument.h"
+#include "platform/Printer.h"
+#include "platform/Services.h"
+
+namespace vevav {
+
+namespace {
+
+double PeakResidentMiB()
+{
+    double kib = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kib = std::atof(line + 6);
+        std::fclose(f);
+    }
+    return kib / 1024.0;
+}
+
+std::unique_ptr<TVeVAV> MakeA4Drawing()
+{
+    auto doc = bench::MakeMixedDocument(10000);
+    doc->SetPageStyle(TPageStyle::A4);
+    doc->SetZoom(1);
+    doc->Repaint();
+    return doc;
+}
+
+void Report(benchmark::State& state, const QString& file)
+{
+    state.counters["output_MiB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MiB"] = PeakResidentMiB();
+}
+
+void BM_SaveToBmp(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.bmp"));
+    for (auto _ : state)
+        doc->SaveToBmp(file, true);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToBmp)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToJpg(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.jpg"));
+    for (auto _ : state)
+        doc->SaveToJpg(file, int32_t(state.range(0)), true);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToJpg)->Arg(75)->Unit(benchmark::kMillisecond);
+
+void BM_PrintPreview(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    TBitmap preview;
+    for (auto _ : state)
+        doc->PrintPreview({}, preview, 1);
+    state.counters["output_MiB"] =
+        double(preview.Width()) * preview.Height() * 4 / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_PrintPreview)->Unit(benchmark::kMillisecond);
+
+// The services hand out a PDF printer writing into a temporary folder.
+class TPdfServices : public TPlatformServices {
+public:
+    TPrinter& Printer() override { return Pdf; }
+    TQtPrinter Pdf{true};
+};
+
+void BM_Print_Pdf(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    auto services = std::make_unique<TPdfServices>();
+    services->Pdf.SetFileName(file);
+    auto old = SetServices(std::move(services));
+    for (auto _ : state)
+        doc->Print({}, 1);
+    SetServices(std::move(old));
+    Report(state, file);
+}
+BENCHMARK(BM_Print_Pdf)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToBmp_Zoom4(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    doc->SetZoom(4);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.bmp"));
+    for (auto _ : state)
+        doc->SaveToBmp(file, true);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToBmp_Zoom4)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+} // namespace vevav
