@@ -18,11 +18,12 @@ int32_t TVeVAV::PopFromUndoRedoShapeList()
     const int32_t result = step - 1;
     const size_t first = FUndo.FirstRecordOfStep(step);
 
-    // All records of a step carry its one action. While it removes no shape the document's
-    // shapes are found through one table built here, instead of one search per record.
+    // All records of a step carry its one action. While the walk removes no shape the
+    // document's shapes are found through one table built here, instead of one search per
+    // record. Added shapes are removed together after the walk, so that undoing a large paste
+    // renumbers the list once rather than once per shape.
     const QString& stepAction = FUndo.Records().back().SavedAction;
-    const bool removesShapes = stepAction == QLatin1String("ACT_ADD") ||
-                               stepAction == QLatin1String("ACT_GROUP");
+    const bool removesShapes = stepAction == QLatin1String("ACT_GROUP");
     std::unordered_map<int32_t, TMyShape*> byId;
     if (!removesShapes)
         for (TMyShape* s : MyShapes)
@@ -37,6 +38,7 @@ int32_t TVeVAV::PopFromUndoRedoShapeList()
     };
 
     TArrMyShape regroup;
+    std::vector<int32_t> added;
     const TSavedShape* oldGroup = nullptr;
     std::vector<const TSavedShape*> restore;
     bool processed = false;
@@ -59,7 +61,7 @@ int32_t TVeVAV::PopFromUndoRedoShapeList()
             if (current)
                 UnGroupShape(current, false);
         } else if (action == QLatin1String("ACT_ADD")) {
-            DeleteShapeById(saved->ShapeId, false);
+            added.push_back(saved->ShapeId);
         } else if (action == QLatin1String("ACT_DELETE")) {
             restore.push_back(&record);
         } else if (action == QLatin1String("ACT_CHANGE")) {
@@ -80,6 +82,8 @@ int32_t TVeVAV::PopFromUndoRedoShapeList()
                 BringToFrontByStep(current, false);
         }
     }
+    if (!added.empty())
+        DeleteShapesInTurn(added, false);
     if (!regroup.empty())
         RegroupForUndo(regroup, oldGroup, step);
     if (!restore.empty())
