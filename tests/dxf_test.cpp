@@ -865,5 +865,23 @@ TEST_F(DxfTest, UnwritablePathRaisesAndKeepsAnExistingFile)
     EXPECT_EQ(g.readAll(), Doc->DxfBytes(false));
 }
 
+TEST_F(DxfTest, LargeFileWrittenInPiecesIsTheWholeFile)
+{
+    // About 2 MB of ellipses, with shapes that write nothing between them.
+    for (int k = 0; k < 150; ++k) {
+        Add("TMyEllipse", Box(float(k), 50, 80, 40));
+        if (k % 50 == 0)
+            Add("TMyLine", {{0, 0}, {std::nanf(""), 1}});
+    }
+    const QByteArray whole = Doc->DxfBytes(false);
+    ASSERT_GT(whole.size(), 2 << 20);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("large.dxf");
+    Doc->SaveToDxf(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == whole);
+}
+
 } // namespace
 } // namespace vevav::test

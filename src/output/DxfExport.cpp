@@ -32,30 +32,35 @@ double TVeVAV::DxfPageHeight() const
     return PageMmToPixels(FPageHeight, 1, ScreenPpi());
 }
 
-QByteArray TVeVAV::DxfBytes(bool TextAsOutlines)
+namespace {
+
+// Every shape of the list in drawing order into the writer, then the end of the section.
+std::string WriteDxf(TVeVAV& Doc, TDxfWriter& Writer, bool TextAsOutlines)
 {
-    TDxfWriter writer(DxfPageHeight());
-    TOutputScope scope(*this);
+    TOutputScope scope(Doc);
     TDxfShapeContext context;
-    context.Canvas = &Canvas();
+    context.Canvas = &Doc.Canvas();
     context.TextAsOutlines = TextAsOutlines;
     if (TextAsOutlines) {
         // The field alone: the control keeps its size and nothing repaints.
         scope.SetZoom(OutlineZoom, TOutputScope::TZoomWay::Field);
         context.OutlineScale = OutlineZoom;
     }
-    for (int32_t no = 0; no < GetShapesCount(); ++no)
-        if (TMyShape* s = GetShapeByNo(no))
-            WriteShapeEntities(writer, *s, context);
-    return writer.Finish();
+    for (int32_t no = 0; no < Doc.GetShapesCount(); ++no)
+        if (TMyShape* s = Doc.GetShapeByNo(no))
+            WriteShapeEntities(Writer, *s, context);
+    return Writer.Finish();
 }
 
-namespace {
-
-void WriteDxfFile(const QString& FileName, const QByteArray& Bytes)
+// The file goes to a temporary file beside FileName in pieces as it is built, and replaces
+// FileName only when complete: a failure at any point leaves an existing file as it was.
+void WriteDxfFile(TVeVAV& Doc, const QString& FileName, bool TextAsOutlines)
 {
     const bool written = WriteFileReplacing(FileName, [&](TStream& S) {
-        S.WriteBuffer(Bytes.constData(), Bytes.size());
+        TDxfWriter writer(Doc.DxfPageHeight(), [&S](const char* Data, size_t Count) {
+            S.WriteBuffer(Data, int64_t(Count));
+        });
+        WriteDxf(Doc, writer, TextAsOutlines);
         return true;
     });
     if (!written)
@@ -64,14 +69,21 @@ void WriteDxfFile(const QString& FileName, const QByteArray& Bytes)
 
 } // namespace
 
+QByteArray TVeVAV::DxfBytes(bool TextAsOutlines)
+{
+    TDxfWriter writer(DxfPageHeight());
+    const std::string file = WriteDxf(*this, writer, TextAsOutlines);
+    return QByteArray(file.data(), qsizetype(file.size()));
+}
+
 void TVeVAV::SaveToDxf(const QString& FileName)
 {
-    WriteDxfFile(FileName, DxfBytes(false));
+    WriteDxfFile(*this, FileName, false);
 }
 
 void TVeVAV::SaveToDxf1(const QString& FileName)
 {
-    WriteDxfFile(FileName, DxfBytes(true));
+    WriteDxfFile(*this, FileName, true);
 }
 
 } // namespace vevav

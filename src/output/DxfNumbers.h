@@ -10,5 +10,7 @@ namespace vevav {
 
 // The value as written; the caller makes sure it is finite.
 QByteArray DxfReal(double Value);
+// The same into out, which has room for 48 characters; returns how many were written.
+int WriteDxfReal(char* out, double Value);
 
 } // namespace vevav

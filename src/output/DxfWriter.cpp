@@ -1,5 +1,6 @@
 #include "output/DxfWriter.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "output/DxfNumbers.h"
@@ -9,11 +10,24 @@ namespace vevav {
 
 namespace {
 
-const QByteArray Zero = QByteArrayLiteral("0.0");
+constexpr std::string_view Zero = "0.0";
 
 } // namespace
 
-TDxfWriter::TDxfWriter(double PageHeight) : FPageHeight(PageHeight) {}
+namespace {
+
+constexpr std::string_view Head = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+constexpr std::string_view Tail = "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+
+} // namespace
+
+constexpr size_t SinkChunk = 1 << 20;
+
+TDxfWriter::TDxfWriter(double PageHeight, TSink Sink) : FPageHeight(PageHeight), FSink(std::move(Sink))
+{
+    FBody = Head;
+    FShapeStart = FBody.size();
+}
 
 void TDxfWriter::BeginShape()
 {
@@ -24,45 +38,59 @@ void TDxfWriter::BeginShape()
 
 bool TDxfWriter::EndShape()
 {
-    if (!FShapeBad)
+    if (!FShapeBad) {
+        if (FSink && FBody.size() >= SinkChunk) {
+            FSink(FBody.data(), FBody.size());
+            FBody.clear();
+        }
         return true;
-    FBody.truncate(FShapeStart);
+    }
+    FBody.resize(FShapeStart);
     FHandle = FShapeHandle;
     FShapeBad = false;
     return false;
 }
 
-void TDxfWriter::Group(int32_t Code, const QByteArray& Value)
+void TDxfWriter::Code(int32_t ACode)
 {
-    FBody += QByteArray::number(Code);
+    char buf[12];
+    const char* end = std::to_chars(buf, buf + sizeof buf, ACode).ptr;
+    FBody.append(buf, size_t(end - buf));
     FBody += "\r\n";
+}
+
+void TDxfWriter::Group(int32_t ACode, std::string_view Value)
+{
+    Code(ACode);
     FBody += Value;
     FBody += "\r\n";
 }
 
-void TDxfWriter::Group(int32_t Code, const char* Value)
-{
-    Group(Code, QByteArray::fromRawData(Value, qsizetype(qstrlen(Value))));
-}
-
 void TDxfWriter::Handle()
 {
-    Group(5, QByteArray::number(FHandle++));
+    Code(5);
+    char buf[12];
+    const char* end = std::to_chars(buf, buf + sizeof buf, FHandle++).ptr;
+    FBody.append(buf, size_t(end - buf));
+    FBody += "\r\n";
 }
 
-void TDxfWriter::Real(int32_t Code, double Value)
+void TDxfWriter::Real(int32_t ACode, double Value)
 {
     if (!std::isfinite(Value))
         FShapeBad = true;
-    Group(Code, DxfReal(Value));
+    Code(ACode);
+    char buf[48];
+    FBody.append(buf, size_t(WriteDxfReal(buf, Value)));
+    FBody += "\r\n";
 }
 
-void TDxfWriter::Length(int32_t Code, double Value)
+void TDxfWriter::Length(int32_t ACode, double Value)
 {
     const double mm = Value / PixelsPerMm;
     if (!(mm > 0))
         FShapeBad = true;
-    Real(Code, mm);
+    Real(ACode, mm);
 }
 
 void TDxfWriter::Line(const TDxfPoint& A, const TDxfPoint& B)
@@ -88,7 +116,8 @@ void TDxfWriter::Text(const TDxfPoint& At, double Height, double Rotation, const
     Group(30, Zero);
     Length(40, Height);
     Real(50, Rotation);
-    Group(1, EncodeText(AText));
+    const QByteArray text = EncodeText(AText);
+    Group(1, std::string_view(text.constData(), size_t(text.size())));
 }
 
 void TDxfWriter::Polyline(const std::vector<TDxfPoint>& Points, bool Closed)
@@ -168,13 +197,17 @@ void TDxfWriter::EllipsePolyline(const std::vector<TDxfPoint>& Points)
     Group(8, "0");
 }
 
-QByteArray TDxfWriter::Finish() const
+std::string TDxfWriter::Finish()
 {
-    QByteArray out;
-    out.reserve(FBody.size() + 64);
-    out += "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
-    out += FBody;
-    out += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    FBody += Tail;
+    std::string out = std::move(FBody);
+    if (FSink) {
+        FSink(out.data(), out.size());
+        out.clear();
+    }
+    FBody = Head;
+    FShapeStart = FBody.size();
+    FHandle = FirstHandle;
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The entities of an ASCII DXF file, built in memory: one ENTITIES section, CR LF line ends,
-// layer "0", handles counted up from 20 for each file. Positions come in document pixels (y down)
-// and are written in millimetres at 96 pixels per inch with y up against the page height.
+// The entities of an ASCII DXF file, built in memory or handed on in pieces: one ENTITIES section,
+// CR LF line ends, layer "0", handles counted up from 20 for each file. Positions come in document
+// pixels (y down) and are written in millimetres at 96 pixels per inch with y up against the page
+// height.
 //
 // A shape's entities are written between BeginShape and EndShape. When any of them carries a
 // value a reader cannot take (a coordinate that is not finite, a radius or text height that is not
@@ -11,6 +12,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vevav {
@@ -28,8 +32,13 @@ public:
     // The first handle of every file.
     static constexpr uint32_t FirstHandle = 20;
 
-    // PageHeight: the height, in document pixels, that y is flipped against.
-    explicit TDxfWriter(double PageHeight);
+    // Takes the file's text in pieces, in order.
+    using TSink = std::function<void(const char* Data, size_t Count)>;
+
+    // PageHeight: the height, in document pixels, that y is flipped against. With a sink, the
+    // text goes to it whenever a megabyte has gathered after a whole shape (so the file never
+    // sits in memory as a whole); without one, Finish returns it.
+    explicit TDxfWriter(double PageHeight, TSink Sink = {});
 
     void BeginShape();
     // Keeps what the shape wrote, or takes it back when it broke a rule above; true when kept.
@@ -51,27 +60,29 @@ public:
 
     double PageHeight() const { return FPageHeight; }
 
-    // The whole file: the section around the entities written so far.
-    QByteArray Finish() const;
+    // Ends the section: the whole file, or with a sink what it has not yet taken (which it then
+    // takes too, leaving the result empty).
+    std::string Finish();
 
     // The text of a TEXT entity: control characters become spaces, characters of Windows-1252
     // its bytes, every other character the escape \U+XXXX of its UTF-16 code unit(s).
     static QByteArray EncodeText(const QString& AText);
 
 private:
-    void Group(int32_t Code, const QByteArray& Value);
-    void Group(int32_t Code, const char* Value);
+    void Code(int32_t ACode);
+    void Group(int32_t ACode, std::string_view Value);
     void Handle();
-    void Real(int32_t Code, double Value);
-    void X(int32_t Code, double x) { Real(Code, x / PixelsPerMm); }
-    void Y(int32_t Code, double y) { Real(Code, (FPageHeight - y) / PixelsPerMm); }
-    void Length(int32_t Code, double Value);
+    void Real(int32_t ACode, double Value);
+    void X(int32_t ACode, double x) { Real(ACode, x / PixelsPerMm); }
+    void Y(int32_t ACode, double y) { Real(ACode, (FPageHeight - y) / PixelsPerMm); }
+    void Length(int32_t ACode, double Value);
 
     double FPageHeight;
-    QByteArray FBody;
+    TSink FSink;
+    std::string FBody;
     uint32_t FHandle = FirstHandle;
     // Where the current shape began, and whether it broke a rule.
-    qsizetype FShapeStart = 0;
+    size_t FShapeStart = 0;
     uint32_t FShapeHandle = FirstHandle;
     bool FShapeBad = false;
 };
