@@ -622,7 +622,7 @@ QJsonObject ReadBack(const QString& file)
 
 class DxfReadBackTest : public DxfTest {
 protected:
-    void Check(const QString& file, bool outlines)
+    void Check(const QString& file)
     {
         const QJsonObject r = ReadBack(file);
         if (r.isEmpty())
@@ -662,7 +662,6 @@ protected:
                 EXPECT_GE(o["vertices"].toArray().size(), 2);
             }
         }
-        (void)outlines;
     }
     QJsonArray Read;
 };
@@ -674,10 +673,10 @@ TEST_F(DxfReadBackTest, EveryClassDrawingLoadsAuditsAndDraws)
     const QString text = dir.filePath("text.dxf"), outline = dir.filePath("outline.dxf");
     Doc->SaveToDxf(text);
     Doc->SaveToDxf1(outline);
-    Check(text, false);
+    Check(text);
     if (IsSkipped())
         return;
-    Check(outline, true);
+    Check(outline);
 }
 
 TEST_F(DxfReadBackTest, ValuesComeBackAsTheDocumentsOwn)
@@ -710,7 +709,7 @@ TEST_F(DxfReadBackTest, ValuesComeBackAsTheDocumentsOwn)
     QTemporaryDir dir;
     const QString file = dir.filePath("values.dxf");
     Doc->SaveToDxf(file);
-    Check(file, false);
+    Check(file);
     if (IsSkipped())
         return;
 
@@ -817,7 +816,7 @@ TEST_F(DxfReadBackTest, ValuesComeBackAsTheDocumentsOwn)
 
     // As outlines the text becomes closed polylines and everything else stays.
     Doc->SaveToDxf1(file);
-    Check(file, true);
+    Check(file);
     int outlines = 0;
     for (const QJsonValue& e : Read)
         outlines += e.toObject()["type"] == "POLYLINE" && e.toObject()["flags"].toInt() == 1;
@@ -863,6 +862,48 @@ TEST_F(DxfTest, UnwritablePathRaisesAndKeepsAnExistingFile)
     QFile g(file);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(g.readAll(), Doc->DxfBytes(false));
+}
+
+// An ellipse whose centre cannot be had once Armed.
+class TFailingEllipse : public TMyEllipse {
+public:
+    using TMyEllipse::TMyEllipse;
+    static inline bool Armed = false;
+    TMyPoint GetCenterPoint() const override
+    {
+        if (Armed)
+            throw EOutOfResources(QStringLiteral("no centre"));
+        return TMyEllipse::GetCenterPoint();
+    }
+};
+
+TEST_F(DxfTest, FailureAfterMegabytesWereWrittenKeepsTheOldFile)
+{
+    for (int k = 0; k < 150; ++k)
+        Add("TMyEllipse", Box(float(k), 50, 80, 40));
+    auto failing = std::make_unique<TFailingEllipse>(Doc.get());
+    failing->ThePoints = Box(10, 10, 50, 30);
+    failing->ShapeId = Doc->NextShapeId;
+    std::unique_ptr<TMyShape> shape = std::move(failing);
+    ASSERT_TRUE(Doc->AddShape(shape, false, false));
+    Doc->SetZoom(2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kept.dxf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    TFailingEllipse::Armed = true;
+    EXPECT_THROW(Doc->SaveToDxf(file), EOutOfResources);
+    EXPECT_THROW(Doc->SaveToDxf1(file), EOutOfResources);
+    TFailingEllipse::Armed = false;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.dxf"});
+    EXPECT_EQ(Doc->Zoom(), 2.0);
+    EXPECT_FALSE(Doc->Processing());
 }
 
 TEST_F(DxfTest, LargeFileWrittenInPiecesIsTheWholeFile)
