@@ -14,8 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <set>
 #include <numbers>
+#include <set>
 
 #include "DocumentFixture.h"
 #include "EveryClassDrawing.h"
@@ -23,7 +23,6 @@
 #include "output/DxfShapes.h"
 #include "output/OutputScope.h"
 #include "platform/Exceptions.h"
-#include "shapes/Curves.h"
 #include "shapes/RectangleFamily.h"
 
 namespace vevav::test {

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "connectors/LinkShapes.h"
-#include "paint/PaintPrimitives.h"
 #include "platform/Round.h"
 #include "shapes/ArcGeometry.h"
-#include "shapes/Curves.h"
 #include "shapes/ElliArc.h"
 #include "shapes/TextShape.h"
 
