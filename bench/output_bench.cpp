@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "BenchDocument.h"
+#include "shapes/ElliArc.h"
+#include "shapes/TextShape.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 
@@ -114,6 +117,65 @@ void BM_SaveToBmp_Zoom4(benchmark::State& state)
     Report(state, file);
 }
 BENCHMARK(BM_SaveToBmp_Zoom4)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+
+// ---- DXF export ----------------------------------------------------------------------------------
+// The mixed drawing with a tenth of its shapes texts (info texts of a dozen characters, a third of
+// them turned) and a fiftieth each circular arcs, quarter ellipses and poly-Béziers, exported with
+// texts as TEXT entities (SaveToDxf) and as glyph outlines (SaveToDxf1). Counters as above.
+
+std::unique_ptr<TVeVAV> MakeDxfDrawing(int64_t n)
+{
+    const int64_t texts = n / 10, curves = n / 50;
+    auto doc = bench::MakeMixedDocument(n - texts - 3 * curves);
+    doc->SetPageStyle(TPageStyle::A4);
+    doc->SetZoom(1);
+    std::mt19937 rng(777);
+    auto coord = [&rng] { return float(rng() % 9000) / 10.f; };
+    for (int64_t i = 0; i < texts; ++i) {
+        const float x = coord(), y = coord();
+        TMyShape* t = doc->CreateAddShapeByName(QStringLiteral("TMyText"));
+        t->ThePoints = {{x, y}, {x + 90, y}, {x + 90, y + 20}, {x, y + 20}};
+        t->SetInfo(QStringLiteral("Label %1 ok").arg(i));
+        if (i % 3 == 0)
+            t->SetOrientationFields(float(rng() % 628) / 100.f, false, false);
+    }
+    for (int64_t i = 0; i < curves; ++i) {
+        const float x = coord(), y = coord();
+        for (int mode = 0; mode < 2; ++mode) {
+            auto* arc = ShapeAs<TMyElliArc>(doc->CreateAddShapeByName(QStringLiteral("TMyElliArc")));
+            arc->ThePoints = {{x, y}, {x + 20, y + 25}, {x + 45, y + 5}};
+            arc->SetArcMode(mode == 0 ? TArcMode::amCircle : TArcMode::amEllipse);
+        }
+        TMyShape* b = doc->CreateAddShapeByName(QStringLiteral("TMyPolyBezier"));
+        b->ThePoints = {{x, y}, {x + 10, y - 30}, {x + 40, y - 30}, {x + 50, y},
+                        {x + 60, y + 30}, {x + 90, y + 30}, {x + 100, y}};
+    }
+    return doc;
+}
+
+void BM_SaveToDxf(benchmark::State& state)
+{
+    auto doc = MakeDxfDrawing(state.range(0));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.dxf"));
+    const bool outlines = state.range(1) != 0;
+    for (auto _ : state) {
+        if (outlines)
+            doc->SaveToDxf1(file);
+        else
+            doc->SaveToDxf(file);
+    }
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToDxf)
+    ->ArgNames({"shapes", "outlines"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -194,6 +194,18 @@ public:
     // As the BMP file, encoded as JPEG with Quality clamped to 1..100.
     void SaveToJpg(const QString& JpgFileName, int32_t Quality, bool saveBackColor);
 
+    // ---- DXF export (src/output/) ----------------------------------------------------------------
+    // Every shape of the list in drawing order, visible or not, as DXF entities in millimetres with
+    // y up, written through a temporary file that replaces FileName only when complete. Texts
+    // become TEXT entities (SaveToDxf) or the polylines of their glyph outlines (SaveToDxf1).
+    // EFCreateError or EWriteError when the file cannot be written; an existing file then stays.
+    void SaveToDxf(const QString& FileName);
+    void SaveToDxf1(const QString& FileName);
+    // The bytes SaveToDxf (false) or SaveToDxf1 (true) writes.
+    QByteArray DxfBytes(bool TextAsOutlines);
+    // The height in document pixels that y is flipped against: the control's height at zoom 1.
+    double DxfPageHeight() const;
+
     // ---- Selection ---------------------------------------------------------------------------
     // Selects the shape's outermost group (the shape itself when it is not grouped), once.
     void AddWorkingShapes(TMyShape* AShape);
