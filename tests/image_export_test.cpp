@@ -16,6 +16,7 @@
 #include "OutputFixture.h"
 #include "output/ImageExport.h"
 #include "platform/Bitmap.h"
+#include "shapes/TextShape.h"
 
 namespace vevav::test {
 
@@ -107,7 +108,7 @@ protected:
                             {{200, 100}, {380, 100}, {380, 250}, {200, 250}}, 0, {});
         const int32_t text = Doc->AddShapeByCode(
             Doc.get(), TDrawTool::SpText, {}, {{60, 200}, {260, 200}, {260, 260}, {60, 260}}, 0, {});
-        Doc->GetShapeByID(text)->MultiInfo().Add(QStringLiteral("Banded text"));
+        ShapeAs<TMyText>(Doc->GetShapeByID(text))->Lines().Add(QStringLiteral("Banded text"));
     }
     void TearDown() override
     {

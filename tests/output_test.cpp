@@ -14,6 +14,7 @@
 
 #include "OutputFixture.h"
 #include "platform/Bitmap.h"
+#include "shapes/TextShape.h"
 
 namespace vevav::test {
 
@@ -358,8 +359,8 @@ TEST_F(OutputTest, PdfPrinterWritesOnePageOfTheDrawing)
     const int32_t text = Doc->AddShapeByCode(Doc.get(), TDrawTool::SpText, {},
                                              {{100, 600}, {400, 600}, {400, 700}, {100, 700}}, 0,
                                              {});
-    Doc->GetShapeByID(text)->MultiInfo().Add(QStringLiteral("FirstLine"));
-    Doc->GetShapeByID(text)->MultiInfo().Add(QStringLiteral("SecondLine"));
+    ShapeAs<TMyText>(Doc->GetShapeByID(text))->Lines().Add(QStringLiteral("FirstLine"));
+    ShapeAs<TMyText>(Doc->GetShapeByID(text))->Lines().Add(QStringLiteral("SecondLine"));
     Doc->Print({}, 1);
     const TState before = State();
     ASSERT_TRUE(QFile::exists(file));
@@ -381,6 +382,8 @@ TEST_F(OutputTest, PdfPrinterWritesOnePageOfTheDrawing)
                                                             QStringLiteral("-")});
     EXPECT_EQ(text2.count(QStringLiteral("HeadOfPage")), 1) << text2.toStdString();
     EXPECT_EQ(text2.count(QStringLiteral("FootOfPage")), 1);
+    EXPECT_EQ(text2.count(QStringLiteral("FirstLine")), 1);
+    EXPECT_EQ(text2.count(QStringLiteral("SecondLine")), 1);
 
     // At 96 dpi a page pixel is a document pixel.
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"),
