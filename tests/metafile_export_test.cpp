@@ -171,6 +171,35 @@ TEST_F(MetafileExportTest, ClipboardPictureIsTheSelectionMovedToItsCorner)
     EXPECT_EQ(colours, (std::set<uint32_t>{uint32_t(clRed)})) << "the selected shape only";
 }
 
+TEST_F(MetafileExportTest, ClipboardConnectorsHopOnlyOverTheCopiedConnectors)
+{
+    auto connector = [&](const TArrMyPoint& points) {
+        TMyShape* line = Doc->CreateAddShapeByName(QStringLiteral("TMyLinkLine"));
+        line->ThePoints = points;
+        return line;
+    };
+    TMyShape* across = connector({{20, 100}, {200, 100}});
+    TMyShape* down = connector({{100, 50}, {100, 150}});
+    auto copy = [&](bool crossLine) {
+        Doc->SetCrossLine(crossLine);
+        Doc->CopyToClipBoardAsWmf();
+        return ClipboardEmf();
+    };
+    // Both copied: the crossing gets its hop.
+    Doc->SelectShapeByCode(across->ShapeId, true);
+    Doc->SelectShapeByCode(down->ShapeId, false);
+    EXPECT_NE(copy(true), copy(false));
+    // One copied: the other is not in the picture, so there is nothing to hop over, whatever the
+    // last paint of the control chose.
+    Doc->SetCrossLine(true);
+    Doc->Repaint();
+    ASSERT_EQ(Doc->WillDrawShapesNo.size(), 2u);
+    Doc->SelectShapeByCode(across->ShapeId, true);
+    const QByteArray alone = copy(true);
+    EXPECT_EQ(alone, copy(false));
+    EXPECT_WELL_FORMED(Walk(alone));
+}
+
 TEST_F(MetafileExportTest, NothingSelectedLeavesTheClipboardAsItWas)
 {
     Box(100, 100, 100, 50, clRed);
