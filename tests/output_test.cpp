@@ -398,6 +398,19 @@ TEST_F(OutputTest, PdfPrinterWritesOnePageOfTheDrawing)
     EXPECT_TRUE(near(page.pixel(150, 125), clRed));
     EXPECT_TRUE(near(page.pixel(330, 430), clBlue));
     EXPECT_TRUE(near(page.pixel(250, 300), clWhite));
+    // The text block's lines are glyphs of the document's size inside its box (100, 600) to
+    // (400, 700), none beyond it (inside the page border).
+    auto darkIn = [&](int l, int t, int r, int b) {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(darkIn(100, 600, 400, 700), 50);
+    EXPECT_EQ(darkIn(30, 560, 100, 740) + darkIn(400, 560, 760, 740) + darkIn(100, 700, 400, 740) +
+                  darkIn(100, 560, 400, 600),
+              0);
 
     // A job failing at any drawing call leaves the earlier file and no other.
     const int32_t total = calls;
