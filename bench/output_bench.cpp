@@ -1,9 +1,13 @@
 // Output of a seeded drawing of 10,000 mixed shapes on an A4 page at zoom 1: BMP and JPEG files
-// (and a BMP at zoom 4, painted in bands), a preview at scale 1 and a 600 dpi PDF print job.
+// (and a BMP at zoom 4, painted in bands), a metafile file and the whole drawing as a metafile on
+// the clipboard, a preview at scale 1 and a 600 dpi PDF print job.
 // Counters: the output's size and the process's peak resident memory (run one benchmark per
 // process, with --benchmark_filter, to read each one's own peak).
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -71,6 +75,30 @@ void BM_SaveToJpg(benchmark::State& state)
     Report(state, file);
 }
 BENCHMARK(BM_SaveToJpg)->Arg(75)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToWmf(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.wmf"));
+    for (auto _ : state)
+        doc->SaveToWmf(file);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToWmf)->Unit(benchmark::kMillisecond);
+
+void BM_CopyToClipBoardAsWmf(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    doc->SelectAllShapes();
+    for (auto _ : state)
+        doc->CopyToClipBoardAsWmf();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    state.counters["output_MiB"] =
+        data ? double(data->data(QStringLiteral("image/emf")).size()) / (1024.0 * 1024.0) : 0;
+    state.counters["peak_RSS_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_CopyToClipBoardAsWmf)->Unit(benchmark::kMillisecond);
 
 void BM_PrintPreview(benchmark::State& state)
 {

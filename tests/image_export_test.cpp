@@ -15,7 +15,9 @@
 
 #include "OutputFixture.h"
 #include "output/ImageExport.h"
+#include "output/JpegWriter.h"
 #include "platform/Bitmap.h"
+#include "shapes/TextShape.h"
 
 namespace vevav::test {
 
@@ -107,7 +109,7 @@ protected:
                             {{200, 100}, {380, 100}, {380, 250}, {200, 250}}, 0, {});
         const int32_t text = Doc->AddShapeByCode(
             Doc.get(), TDrawTool::SpText, {}, {{60, 200}, {260, 200}, {260, 260}, {60, 260}}, 0, {});
-        Doc->GetShapeByID(text)->MultiInfo().Add(QStringLiteral("Banded text"));
+        ShapeAs<TMyText>(Doc->GetShapeByID(text))->Lines().Add(QStringLiteral("Banded text"));
     }
     void TearDown() override
     {
@@ -275,6 +277,38 @@ TEST_F(ImageExportTest, AFailurePartWayKeepsTheOldFile)
     TFailingShape::FailAt = 0;
     Doc->Repaint();
     EXPECT_TRUE(Recorder().Errors.isEmpty());
+}
+
+TEST_F(ImageExportTest, ABitmapThatCannotBeAllocatedChangesNothing)
+{
+    // Far wider than any picture the platform allocates.
+    Doc->SetZoom(1.5);
+    TBitmap target(7, 5);
+    target.Canvas().SetPixels(3, 3, clLime);
+    target.Canvas().Release();
+    const TState before = State();
+    EXPECT_THROW(Doc->SaveToBmp(target, 100'000'000, 1, true), EOutOfResources);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(QSize(target.Width(), target.Height()), QSize(7, 5));
+    EXPECT_EQ(PixelAt(target.Image(), 3, 3), clLime);
+}
+
+TEST_F(ImageExportTest, ALibjpegErrorRaisesAndFreesTheEncoder)
+{
+    // Finishing twice is a call the library refuses in its state: the error comes back as an
+    // exception, the encoder is freed (a leak fails this test), and a later call raises too.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TJpegWriter writer(buffer, 4, 2, 75);
+    QImage rows(4, 2, QImage::Format_RGB32);
+    rows.fill(Qt::red);
+    writer.WriteRows(rows);
+    writer.Finish();
+    const qint64 size = buffer.size();
+    EXPECT_GT(size, 0);
+    EXPECT_THROW(writer.Finish(), EInvalidGraphic);
+    EXPECT_THROW(writer.Finish(), EInvalidGraphic);
+    EXPECT_EQ(buffer.size(), size);
 }
 
 } // namespace vevav::test

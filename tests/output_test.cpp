@@ -14,6 +14,7 @@
 
 #include "OutputFixture.h"
 #include "platform/Bitmap.h"
+#include "shapes/TextShape.h"
 
 namespace vevav::test {
 
@@ -358,8 +359,8 @@ TEST_F(OutputTest, PdfPrinterWritesOnePageOfTheDrawing)
     const int32_t text = Doc->AddShapeByCode(Doc.get(), TDrawTool::SpText, {},
                                              {{100, 600}, {400, 600}, {400, 700}, {100, 700}}, 0,
                                              {});
-    Doc->GetShapeByID(text)->MultiInfo().Add(QStringLiteral("FirstLine"));
-    Doc->GetShapeByID(text)->MultiInfo().Add(QStringLiteral("SecondLine"));
+    ShapeAs<TMyText>(Doc->GetShapeByID(text))->Lines().Add(QStringLiteral("FirstLine"));
+    ShapeAs<TMyText>(Doc->GetShapeByID(text))->Lines().Add(QStringLiteral("SecondLine"));
     Doc->Print({}, 1);
     const TState before = State();
     ASSERT_TRUE(QFile::exists(file));
@@ -381,6 +382,8 @@ TEST_F(OutputTest, PdfPrinterWritesOnePageOfTheDrawing)
                                                             QStringLiteral("-")});
     EXPECT_EQ(text2.count(QStringLiteral("HeadOfPage")), 1) << text2.toStdString();
     EXPECT_EQ(text2.count(QStringLiteral("FootOfPage")), 1);
+    EXPECT_EQ(text2.count(QStringLiteral("FirstLine")), 1);
+    EXPECT_EQ(text2.count(QStringLiteral("SecondLine")), 1);
 
     // At 96 dpi a page pixel is a document pixel.
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"),
@@ -395,6 +398,19 @@ TEST_F(OutputTest, PdfPrinterWritesOnePageOfTheDrawing)
     EXPECT_TRUE(near(page.pixel(150, 125), clRed));
     EXPECT_TRUE(near(page.pixel(330, 430), clBlue));
     EXPECT_TRUE(near(page.pixel(250, 300), clWhite));
+    // The text block's lines are glyphs of the document's size inside its box (100, 600) to
+    // (400, 700), none beyond it (inside the page border).
+    auto darkIn = [&](int l, int t, int r, int b) {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(darkIn(100, 600, 400, 700), 50);
+    EXPECT_EQ(darkIn(30, 560, 100, 740) + darkIn(400, 560, 760, 740) + darkIn(100, 700, 400, 740) +
+                  darkIn(100, 560, 400, 600),
+              0);
 
     // A job failing at any drawing call leaves the earlier file and no other.
     const int32_t total = calls;

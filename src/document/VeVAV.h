@@ -193,6 +193,15 @@ public:
     void SaveToBmp(TBitmap& Bmp, int32_t NewWidth, int32_t NewHeight, bool saveBackColor);
     // As the BMP file, encoded as JPEG with Quality clamped to 1..100.
     void SaveToJpg(const QString& JpgFileName, int32_t Quality, bool saveBackColor);
+    // The shapes of the control's whole area (its current size; no background) recorded as
+    // drawing calls in an enhanced metafile, whatever the file's extension. The recording is
+    // made in memory first; the file is replaced only by a complete new one.
+    void SaveToWmf(const QString& WmfFileName);
+    // The selected shapes as an enhanced metafile on the system clipboard (as "image/emf" and
+    // "image/x-emf"): the picture is the selection's box at the current zoom, the shapes moved
+    // to its corner by moving the canvas. Nothing selected leaves the clipboard as it was, and so
+    // does a failure while recording.
+    void CopyToClipBoardAsWmf();
 
     // ---- DXF export (src/output/) ----------------------------------------------------------------
     // Every shape of the list in drawing order, visible or not, as DXF entities in millimetres with

@@ -6,11 +6,11 @@
 
 #include <QSaveFile>
 #include <algorithm>
-#include <functional>
 
 #include "document/VeVAV.h"
 #include "output/JpegWriter.h"
 #include "output/OutputScope.h"
+#include "output/SaveFile.h"
 #include "platform/BmpCodec.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
@@ -38,30 +38,6 @@ public:
 private:
     QSaveFile& FFile;
 };
-
-// Opens the file, lets `write` fill it and commits it; anything that fails leaves the old file.
-void WriteFileSafely(const QString& fileName, const std::function<void(QSaveFile&)>& write)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(fileName, file.errorString()));
-    try {
-        write(file);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    // A failed buffered write does not stop commit() from replacing the old file.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, why));
-    }
-    if (!file.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
-                              .arg(fileName, file.errorString()));
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <vector>
 
@@ -16,12 +17,20 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
-// The library's errors become exceptions: its default ends the program.
+// The library's errors jump back to the frame that called into it (its default ends the program).
+// An exception must not unwind through the library's C frames, so the jump comes first, and the
+// caller destroys the compressor and raises there.
+struct TJpegErrors {
+    jpeg_error_mgr Pub{};
+    std::jmp_buf Jump{};
+    char Message[JMSG_LENGTH_MAX] = {};
+};
+
 [[noreturn]] void ErrorExit(j_common_ptr cinfo)
 {
-    char text[JMSG_LENGTH_MAX] = {};
-    (*cinfo->err->format_message)(cinfo, text);
-    throw EInvalidGraphic(QStringLiteral("JPEG: %1").arg(QString::fromLocal8Bit(text)));
+    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->Message);
+    std::longjmp(errors->Jump, 1);
 }
 
 void OutputMessage(j_common_ptr) {}
@@ -30,7 +39,7 @@ void OutputMessage(j_common_ptr) {}
 
 struct TJpegWriter::TState {
     jpeg_compress_struct Info{};
-    jpeg_error_mgr Errors{};
+    TJpegErrors Errors{};
     jpeg_destination_mgr Destination{};
     QIODevice* Device = nullptr;
     std::vector<JOCTET> Buffer = std::vector<JOCTET>(kBufferSize);
@@ -44,6 +53,23 @@ struct TJpegWriter::TState {
             Device->write(reinterpret_cast<const char*>(Buffer.data()), qint64(count)) !=
                 qint64(count))
             WriteFailed = true; // reported by Finish; the library goes on into the void
+    }
+
+    // Runs `call` into the library. A library error lands back here: the compressor is destroyed
+    // and the error raised as EInvalidGraphic. `call` holds nothing that needs destroying, since
+    // the jump leaves its frame without unwinding it.
+    template <typename F>
+    void Call(F call)
+    {
+        if (!Created)
+            throw EInvalidGraphic(QStringLiteral("JPEG: the encoder has failed before"));
+        if (setjmp(Errors.Jump) != 0) {
+            jpeg_destroy_compress(&Info);
+            Created = false;
+            throw EInvalidGraphic(
+                QStringLiteral("JPEG: %1").arg(QString::fromLocal8Bit(Errors.Message)));
+        }
+        call();
     }
 
     static TState& Of(j_compress_ptr cinfo) { return *static_cast<TState*>(cinfo->client_data); }
@@ -75,12 +101,14 @@ TJpegWriter::TJpegWriter(QIODevice& device, int32_t width, int32_t height, int32
             QStringLiteral("%1 x %2 pixels cannot be a JPEG picture").arg(width).arg(height));
     TState& s = *FState;
     s.Device = &device;
-    s.Info.err = jpeg_std_error(&s.Errors);
-    s.Errors.error_exit = ErrorExit;
-    s.Errors.output_message = OutputMessage;
+    s.Info.err = jpeg_std_error(&s.Errors.Pub);
+    s.Errors.Pub.error_exit = ErrorExit;
+    s.Errors.Pub.output_message = OutputMessage;
     s.Info.client_data = &s;
-    jpeg_create_compress(&s.Info);
+    // Creating clears everything but the error manager, so destroying after a failed create is
+    // safe.
     s.Created = true;
+    s.Call([&s] { jpeg_create_compress(&s.Info); });
     s.Destination.init_destination = TState::Init;
     s.Destination.empty_output_buffer = TState::Empty;
     s.Destination.term_destination = TState::Term;
@@ -89,9 +117,12 @@ TJpegWriter::TJpegWriter(QIODevice& device, int32_t width, int32_t height, int32
     s.Info.image_height = JDIMENSION(height);
     s.Info.input_components = 3;
     s.Info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&s.Info);
-    jpeg_set_quality(&s.Info, std::clamp(Quality, 1, 100), TRUE);
-    jpeg_start_compress(&s.Info, TRUE);
+    const int quality = std::clamp(Quality, 1, 100);
+    s.Call([&s, quality] {
+        jpeg_set_defaults(&s.Info);
+        jpeg_set_quality(&s.Info, quality, TRUE);
+        jpeg_start_compress(&s.Info, TRUE);
+    });
     s.Row.resize(size_t(width) * 3);
 }
 
@@ -114,7 +145,7 @@ void TJpegWriter::WriteRows(const QImage& rows)
             *d++ = JSAMPLE(qBlue(line[x]));
         }
         JSAMPROW row = s.Row.data();
-        jpeg_write_scanlines(&s.Info, &row, 1);
+        s.Call([&s, row]() mutable { jpeg_write_scanlines(&s.Info, &row, 1); });
     }
 }
 
@@ -123,7 +154,7 @@ void TJpegWriter::Finish()
     TState& s = *FState;
     if (s.Info.next_scanline < s.Info.image_height)
         throw EInvalidGraphic(QStringLiteral("JPEG: the picture is not complete"));
-    jpeg_finish_compress(&s.Info);
+    s.Call([&s] { jpeg_finish_compress(&s.Info); });
     if (s.WriteFailed)
         throw EWriteError(QStringLiteral("Cannot write the JPEG picture"));
 }
