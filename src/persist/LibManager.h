@@ -9,6 +9,9 @@
 // written into them, so a library never mixes layouts. "ZAVOLIB2.1" libraries and unknown tags
 // load as plain bytes and are read with only the fields every layout has; they cannot be upgraded
 // or saved.
+//
+// The manager owns a private component (a control, so a Qt application must exist) that the
+// shapes of an entry are made with and drawn at a thumbnail's zoom.
 
 #include <QByteArray>
 #include <QString>
