@@ -93,6 +93,10 @@ bool IsOLDZAVOLibFile(const QString& FileName)
 
 TLibManager::TLibManager() : mcad(std::make_unique<TVeVAV>())
 {
+    // A page of no size: the zoom a thumbnail sets then sizes the private control to nothing, so
+    // no surface is made for it.
+    mcad->SetPageWidth(0);
+    mcad->SetPageHeight(0);
     Clear();
 }
 
