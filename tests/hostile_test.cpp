@@ -1,5 +1,5 @@
 // Hostile input: every file of tests/data/hostile (inputs that once broke a reader, and hand-made
-// malformed files) goes through the BMP reader, the stream readers and the drawing reader. Each must end in a clean
+// malformed files) goes through the BMP reader, the stream readers, the drawing reader and the shape library. Each must end in a clean
 // error or a clean load; a failed load leaves the bitmap as it was. The sanitizers of the test
 // build catch crashes, out-of-bounds reads and leaks.
 
@@ -16,6 +16,7 @@
 
 #include "DrawingState.h"
 #include "document/VeVAV.h"
+#include "persist/LibManager.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpCodec.h"
 #include "platform/Cp1252.h"
@@ -189,5 +190,32 @@ TEST(Hostile, DrawingsLoadCleanlyOrLeaveTheComponentAsItWas)
             EXPECT_EQ(loaded.CheckIntegrity(), QString());
         else
             EXPECT_TRUE(test::StateOf(loaded) == before);
+    }
+}
+
+// Every file as a shape library: a refused library leaves the manager empty; a loaded one is
+// walked, and each entry is read, drawn and inserted, or refused with the drawing unchanged.
+TEST(Hostile, LibrariesLoadCleanlyOrChangeNothing)
+{
+    for (const QFileInfo& file : HostileFiles()) {
+        SCOPED_TRACE(qPrintable(file.fileName()));
+        TLibManager lib;
+        TMemoryStream stream(Contents(file));
+        if (!lib.LoadFromStream(stream)) {
+            EXPECT_EQ(lib.LibStream().Bytes(), QByteArray("ZAVOLIBX.j"));
+            continue;
+        }
+        vevav::TVeVAV doc;
+        doc.SetBounds(0, 0, 120, 80);
+        for (int32_t i = 0; i < lib.GetcmbShapesCount(); ++i) {
+            const QString name = lib.GetCmbShapesNameByID(i);
+            TBitmap thumb;
+            lib.GetCmbShapeImage(name, 48, thumb, clWhite);
+            const test::TDrawingState before = test::StateOf(doc);
+            if (doc.AddUserDefineShapefromLib(&lib, name, 60, 40) < 0) {
+                EXPECT_TRUE(test::StateOf(doc) == before);
+            }
+            EXPECT_EQ(doc.CheckIntegrity(), QString());
+        }
     }
 }

@@ -540,6 +540,17 @@ public:
     bool AddBlockfromZAVOFile(const QString& FileName, TBlockLayerMode BlockLayerMode);
     bool LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerMode);
 
+    // ---- Shape libraries (src/persist/) ----------------------------------------------------------
+    // Inserts the library entry UDShapeName centred at (CenterX, CenterY) in control pixels: a
+    // combined shape whose ports are the entry's link points, followed by the entry's other shapes
+    // as its members (groups of the entry are left out), or a copy of the shape when the entry holds
+    // one shape and no link point. Fires OnShapeAdded, records one "ACT_ADD" step and selects the
+    // new shape; returns its ShapeId, or -1 with nothing added for a missing, damaged or empty entry
+    // or when there is no layer. Every new shape belongs to this component: OwnerCAD is ignored.
+    int32_t AddUserDefineShapefromLib(class TLibManager* ALibManager, const QString& UDShapeName,
+                                      int32_t CenterX, int32_t CenterY,
+                                      TVeVAV* OwnerCAD = nullptr);
+
     // ---- Clipboard -------------------------------------------------------------------------------
     // The largest picture of the selection Copy puts on the system clipboard (pixels). A larger
     // selection is still copied to the internal clipboard; the system clipboard is then emptied.
