@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <random>
+#include <set>
 
 #include "DocumentFixture.h"
+#include "MouseFixture.h"
 #include "DocumentSnapshot.h"
 #include "RandomDocument.h"
 #include "connectors/LinkShapes.h"
+#include "platform/Stream.h"
 #include "shapes/LineFamily.h"
 
 using namespace vevav;
@@ -34,30 +37,43 @@ void Select(TVeVAV& doc, const std::vector<TMyShape*>& shapes)
         doc.AddWorkingShapes(s);
 }
 
-// Undoes the newest step, redoes it, undoes it again and redoes it again, checking that each redo
-// gives back the document before the undo and each undo the document the first undo left.
-void ExpectRoundTrip(TVeVAV& doc)
+int32_t StepsHeld(const TVeVAV& doc)
 {
-    const auto before = Snapshot(doc);
-    ASSERT_TRUE(doc.CanUndo());
-    doc.PopFromUndoRedoShapeList();
-    const auto undone = Snapshot(doc);
-    ASSERT_EQ(doc.CheckIntegrity(), QString());
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(doc.CanRedo());
-        EXPECT_GE(doc.RedoFromUndoRedoShapeList(), 0);
-        EXPECT_EQ(Snapshot(doc), before) << Differences(Snapshot(doc), before);
-        EXPECT_EQ(doc.CheckIntegrity(), QString());
-        EXPECT_FALSE(doc.CanRedo());
+    return doc.UndoRedoShapes.empty() ? 0 : doc.UndoRedoShapes.back().SavedUndoRedoId + 1;
+}
+
+// Undoes the newest steps one by one, redoes them all and undoes them all again, twice: each
+// redo must give back the document before its undo, each undo the document its first undo left.
+void ExpectRoundTrip(TVeVAV& doc, int32_t steps)
+{
+    std::vector<std::vector<TShapeSnapshot>> states{Snapshot(doc)};
+    for (int32_t k = 0; k < steps; ++k) {
+        ASSERT_TRUE(doc.CanUndo());
         doc.PopFromUndoRedoShapeList();
-        EXPECT_EQ(Snapshot(doc), undone) << Differences(Snapshot(doc), undone);
-        EXPECT_EQ(doc.CheckIntegrity(), QString());
+        states.push_back(Snapshot(doc));
+        ASSERT_EQ(doc.CheckIntegrity(), QString());
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t k = steps; k-- > 0;) {
+            ASSERT_TRUE(doc.CanRedo());
+            EXPECT_GE(doc.RedoFromUndoRedoShapeList(), 0);
+            EXPECT_EQ(Snapshot(doc), states[size_t(k)])
+                << "redo to " << k << ": " << Differences(Snapshot(doc), states[size_t(k)]);
+            ASSERT_EQ(doc.CheckIntegrity(), QString());
+        }
+        EXPECT_FALSE(doc.CanRedo());
+        for (int32_t k = 1; k <= steps; ++k) {
+            doc.PopFromUndoRedoShapeList();
+            EXPECT_EQ(Snapshot(doc), states[size_t(k)])
+                << "undo again to " << k << ": " << Differences(Snapshot(doc), states[size_t(k)]);
+            ASSERT_EQ(doc.CheckIntegrity(), QString());
+        }
     }
 }
 
 } // namespace
 
-class RedoTest : public DocumentTest {
+class RedoTest : public MouseTest {
 protected:
     // Two boxes joined by a connector, a group of two more (one with user data), and a polygon.
     void BuildSmallDrawing()
@@ -85,6 +101,8 @@ protected:
 
 TEST_F(RedoTest, EachActionIsDoneAgainExactlyAndUndoneAgainExactly)
 {
+    // Each edit records one step or several (a split connector, a merge of lines, a deletion
+    // of two selected shapes); all of them are walked.
     struct TCase {
         const char* action;
         std::function<void()> edit;
@@ -121,13 +139,63 @@ TEST_F(RedoTest, EachActionIsDoneAgainExactlyAndUndoneAgainExactly)
         {"ACT_BRINGTOFRONTBYSTEP", [this] { Doc->BringToFrontByStep(A, true); }},
         {"ACT_SENDTOBACK", [this] { Doc->SendToBack(Group, true); }},
         {"ACT_SENDTOBACKBYSTEP", [this] { Doc->SendToBackByStep(Group, true); }},
+        {"ACT_CHANGE by a mouse drag",
+         [this] {
+             Click(40, 35);
+             Drag(40, 35, 90, 75);
+         }},
+        {"a connector split by a new one",
+         [this] {
+             auto* w = static_cast<TMyLinkLine*>(
+                 Doc->CreateAddShapeByName(QStringLiteral("TMyLinkLine")));
+             w->ThePoints = {{130, 60}, {130, -5}};
+             ASSERT_TRUE(Doc->BreakLine(w, {130, -5}, Line, 1));
+         }},
+        {"lines merged into one polyline",
+         [this] {
+             Doc->SetMergeLineShape(true);
+             const TArrMyPoint a{{300, 250}, {330, 260}, {360, 250}};
+             const TArrMyPoint b{{400, 250}, {430, 280}, {460, 250}};
+             TMyShape* first = Doc->CreateAddShapeByName(QStringLiteral("TMyPolyLine"));
+             first->ThePoints = a;
+             TMyShape* second = Doc->CreateAddShapeByName(QStringLiteral("TMyPolyLine"));
+             second->ThePoints = b;
+             const int32_t pa = first->ShapeId, pb = second->ShapeId;
+             auto* line = static_cast<TMyLine*>(Doc->CreateAddShapeByName(QStringLiteral("TMyLine")));
+             line->ThePoints = {a.back(), b.front()};
+             Doc->GetMergeShape(line, true, a.back());
+             TPoint top{400, 250};
+             line->Drawed({360, 250}, top);
+             ASSERT_EQ(line->startMergeShapeId, pa);
+             ASSERT_EQ(line->endMergeShapeId, pb);
+             ASSERT_GE(Doc->CreateAndDelete(line), 0);
+         }},
+        {"ACT_ADD by block import",
+         [this] {
+             TVeVAV source;
+             source.AddShapeByCode(&source, TDrawTool::SpRectangle, {},
+                                   {{10, 10}, {50, 10}, {50, 40}, {10, 40}}, 0, {});
+             source.AddShapeByCode(&source, TDrawTool::SpEllipse, {},
+                                   {{70, 10}, {90, 10}, {90, 40}, {70, 40}}, 0, {});
+             source.GroupShapes({source.MyShapes[0], source.MyShapes[1]}, false);
+             TMemoryStream stream;
+             ASSERT_TRUE(source.SaveToStream(stream));
+             stream.SetPosition(0);
+             ASSERT_TRUE(Doc->LoadFromStreamforBlock(stream, TBlockLayerMode::Merge));
+             Doc->PasteforBlock();
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.action);
         SetUp();
+        Doc->SetUndoRedoSize(255);
         BuildSmallDrawing();
+        const int32_t held = StepsHeld(*Doc);
         c.edit();
-        ExpectRoundTrip(*Doc);
+        // A block import starts the history afresh.
+        const int32_t steps = StepsHeld(*Doc) > held ? StepsHeld(*Doc) - held : StepsHeld(*Doc);
+        ASSERT_GT(steps, 0);
+        ExpectRoundTrip(*Doc, steps);
     }
 }
 
@@ -178,6 +246,13 @@ TEST_F(RedoTest, TheRedoStackEmptiesOnANewStepAndEveryClearAndNeverOutgrowsTheHi
         {"a new step", [&] { AddRect(0, 100); }},
         {"ClearAllUndoStuff", [&] { Doc->ClearAllUndoStuff(); }},
         {"DeleteAllShapes", [&] { Doc->DeleteAllShapes(); }},
+        {"a load",
+         [&] {
+             TMemoryStream stream;
+             ASSERT_TRUE(Doc->SaveToStream(stream));
+             stream.SetPosition(0);
+             ASSERT_TRUE(Doc->LoadFromStream(stream));
+         }},
         {"a size of 0", [&] { Doc->SetUndoRedoSize(0); Doc->SetUndoRedoSize(10); }},
     };
     for (const auto& [what, clear] : clears) {
@@ -249,6 +324,35 @@ TEST_F(RedoTest, ARedoneDeletionFiresTheDeletionEventAndARedoneAdditionNone)
     EXPECT_TRUE(deleted.empty());
 }
 
+TEST_F(RedoTest, UndoneStepsMoveWithTheWholeDrawing)
+{
+    BuildSmallDrawing();
+    Doc->SetSnap(false);
+    const int32_t group = Group->ShapeId;
+    Doc->PushtoUndoRedoShapeList({B}, QStringLiteral("ACT_CHANGE"));
+    Doc->Move(B, 35, -20);
+    const TArrMyPoint movedB = B->ThePoints, a = A->ThePoints;
+    Select(*Doc, {Group});
+    Doc->DeleteSelectedShapes();
+    Doc->PopFromUndoRedoShapeList();
+    Doc->PopFromUndoRedoShapeList();
+
+    Doc->SetShapeTool(TDrawTool::SpDragWhole);
+    Drag(300, 20, 330, 40);
+    ASSERT_TRUE(Doc->CanRedo()) << "a whole drag records no step";
+    Doc->RedoFromUndoRedoShapeList();
+    Doc->RedoFromUndoRedoShapeList();
+    auto shifted = [](TArrMyPoint p) {
+        for (TMyPoint& q : p)
+            q = {q.X + 30, q.Y + 20};
+        return p;
+    };
+    EXPECT_EQ(B->ThePoints, shifted(movedB));
+    EXPECT_EQ(A->ThePoints, shifted(a));
+    EXPECT_EQ(Doc->GetShapeByID(group), nullptr);
+    EXPECT_EQ(Doc->CheckIntegrity(), QString());
+}
+
 TEST_F(RedoTest, ARedoAfterAnUnrecordedRemovalDoesNothing)
 {
     BuildSmallDrawing();
@@ -265,6 +369,7 @@ TEST_F(RedoTest, ARedoAfterAnUnrecordedRemovalDoesNothing)
 // back again, each state compared with the one reached first.
 TEST(RedoRandomHistories, UndoAllRedoAllUndoAllGivesBackEveryState)
 {
+    std::set<QString> actions; // the histories walked cover every action
     for (uint8_t size : {uint8_t(10), uint8_t(255)}) {
         for (uint32_t seed : {1u, 2u, 3u, 4u}) {
             SCOPED_TRACE(testing::Message() << "size " << int(size) << " seed " << seed);
@@ -367,6 +472,8 @@ TEST(RedoRandomHistories, UndoAllRedoAllUndoAllGivesBackEveryState)
                 ASSERT_EQ(doc.CheckIntegrity(), QString()) << "after edit " << op;
             }
 
+            for (const TSavedShape& r : doc.UndoRedoShapes)
+                actions.insert(r.SavedAction);
             std::vector<std::vector<TShapeSnapshot>> states{Snapshot(doc)};
             while (doc.CanUndo()) {
                 doc.PopFromUndoRedoShapeList();
@@ -391,4 +498,5 @@ TEST(RedoRandomHistories, UndoAllRedoAllUndoAllGivesBackEveryState)
             EXPECT_FALSE(doc.CanUndo());
         }
     }
+    EXPECT_EQ(actions.size(), size_t(9));
 }
