@@ -87,12 +87,14 @@ TRedoStep TVeVAV::CaptureForRedo(size_t FirstRecord)
             take(line->EndSpNo());
         }
 
-    std::sort(nos.begin(), nos.end());
+    // In list order, read off the marks rather than sorted.
     step.Shapes.reserve(nos.size());
-    for (int32_t no : nos) {
-        const TMyShape* live = MyShapes[size_t(no)];
+    for (size_t no = 0; no < count; ++no) {
+        if (!taken[no])
+            continue;
+        const TMyShape* live = MyShapes[no];
         TRedoShape r;
-        r.No = no;
+        r.No = int32_t(no);
         r.Copy = CreateShapeByName(live->ClassName(), this);
         if (!r.Copy)
             continue;
