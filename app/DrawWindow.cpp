@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -98,8 +99,12 @@ void TDrawWindow::BuildToolBar()
         connect(a, &QAction::triggered, this, [this, tool] { Drawing->SetShapeTool(tool); });
     }
     bar->addSeparator();
-    connect(bar->addAction(QStringLiteral("Undo")), &QAction::triggered, this,
-            [this] { Drawing->PopFromUndoRedoShapeList(); });
+    QAction* undo = bar->addAction(QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] { Drawing->PopFromUndoRedoShapeList(); });
+    QAction* redo = bar->addAction(QStringLiteral("Redo"));
+    redo->setShortcut(QKeySequence::Redo);
+    connect(redo, &QAction::triggered, this, [this] { Drawing->RedoFromUndoRedoShapeList(); });
     connect(bar->addAction(QStringLiteral("Delete")), &QAction::triggered, this,
             [this] { Drawing->DeleteSelectedShapes(); });
     bar->addSeparator();

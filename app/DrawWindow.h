@@ -1,6 +1,6 @@
 #pragma once
 // The drawing window of vevav-draw: one drawing component under a tool bar with a button per
-// drawing tool, the selecting and editing tools, undo and delete, and a status bar with the mouse
+// drawing tool, the selecting and editing tools, undo, redo and delete, and a status bar with the mouse
 // position and the live measurement, so that a person can draw and edit by hand.
 
 #include <QMainWindow>

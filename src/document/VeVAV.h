@@ -970,6 +970,25 @@ private:
     TXYMode FXYMode = TXYMode::Mode0;
     double FZoom = 1.0;
     TBitmap MytmpBitmap;
+
+    // ---- Redo ------------------------------------------------------------------------------------
+public:
+    // Re-applies the newest undone step, giving back the document exactly as it was before that
+    // undo; returns the number of the step that is now the newest, or -1 when nothing can be
+    // redone. Fires OnShapeDeleted for shapes it deletes again; re-added shapes fire nothing.
+    int32_t RedoFromUndoRedoShapeList();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+private:
+    // Before an undo walks the step whose records start at FirstRecord: the state of every shape
+    // the walk can touch.
+    TRedoStep CaptureForRedo(size_t FirstRecord);
+    // After the walk: which shapes the undo made, and which of the captured ones it removed.
+    void FinishRedoCapture(TRedoStep& Step, int32_t NextIdBefore);
+    // Puts the captured shapes back; false (and nothing changed) when the document no longer is
+    // what the undo left.
+    bool RestoreForRedo(const TRedoStep& Step);
 };
 
 } // namespace vevav

@@ -57,6 +57,9 @@ struct TSavedShape {
     std::unique_ptr<TMyShape> SavedShape;
     QString SavedAction;             // "ACT_ADD", "ACT_DELETE", ...
     TShapeSettings SavedSettings;
+    // Set on the records of an ungroup step that was redone: undoing it again makes the group
+    // under the identifier the first undo gave it, so later steps still find it (-1: a new one).
+    int32_t RegroupAs = -1;
 };
 
 } // namespace vevav

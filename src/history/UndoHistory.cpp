@@ -1,5 +1,7 @@
 #include "history/UndoHistory.h"
 
+#include <iterator>
+
 namespace vevav {
 
 void TUndoHistory::TrimTo(uint8_t ASize)
@@ -26,6 +28,31 @@ int32_t TUndoHistory::BeginStep(uint8_t ASize)
 void TUndoHistory::DropNewestStep()
 {
     FRecords.erase(FRecords.begin() + ptrdiff_t(FirstRecordOfStep(NewestStep())), FRecords.end());
+}
+
+std::vector<TSavedShape> TUndoHistory::TakeNewestStep()
+{
+    const auto first = FRecords.begin() + ptrdiff_t(FirstRecordOfStep(NewestStep()));
+    std::vector<TSavedShape> step(std::make_move_iterator(first),
+                                  std::make_move_iterator(FRecords.end()));
+    FRecords.erase(first, FRecords.end());
+    return step;
+}
+
+int32_t TUndoHistory::PutBackStep(std::vector<TSavedShape> ARecords, uint8_t ASize)
+{
+    const int32_t step = BeginStep(ASize);
+    for (TSavedShape& r : ARecords) {
+        r.SavedUndoRedoId = step;
+        FRecords.push_back(std::move(r));
+    }
+    return NewestStep();
+}
+
+void TUndoHistory::TrimRedoTo(uint8_t ASize)
+{
+    if (FRedo.size() > ASize)
+        FRedo.erase(FRedo.begin(), FRedo.begin() + ptrdiff_t(FRedo.size() - ASize));
 }
 
 size_t TUndoHistory::FirstRecordOfStep(int32_t AStep) const

@@ -13,10 +13,12 @@ void TVeVAV::SetUndoRedoSize(uint8_t Value)
         return;
     FUndoRedoSize = Value;
     // A smaller history drops its oldest steps at once; 0 keeps none.
-    if (Value == 0)
+    if (Value == 0) {
         ClearAllUndoStuff();
-    else
+    } else {
         FUndo.TrimTo(Value);
+        FUndo.TrimRedoTo(Value);
+    }
 }
 
 void TVeVAV::ClearAllUndoStuff()
@@ -58,6 +60,8 @@ void TVeVAV::PushtoUndoRedoShapeList(const std::vector<TMyShape*>& AShapes, cons
 {
     if (FUndoRedoSize == 0 || AShapes.empty() || !AShapes.front())
         return;
+    // A new step starts a new line of history: what was undone can no longer be redone.
+    FUndo.ClearRedo();
     const int32_t step = FUndo.BeginStep(FUndoRedoSize);
     if (Action == QLatin1String("ACT_DELETE") || Action == QLatin1String("ACT_CHANGE")) {
         for (auto it = AShapes.rbegin(); it != AShapes.rend(); ++it)
@@ -106,6 +110,28 @@ void TVeVAV::MoveSavedCopiesWithWholeDrag(double dx, double dy)
         // The plain translation: a copy is attached to nothing and follows no other shape.
         if (it->second)
             copy->TMyShape::DragChangeValuedxdy(dx, dy);
+    }
+    // The undone steps move the same way, so that a redo puts shapes where the drag left them.
+    auto shift = [&](TMyShape* copy, TMyPoint* centre) {
+        if (!copy || copy->ShapeId < 0)
+            return;
+        auto [it, fresh] = moves.try_emplace(copy->ShapeId, false);
+        if (fresh)
+            it->second = decide(*copy);
+        if (!it->second)
+            return;
+        const TMyPoint before = copy->CenterPoint;
+        copy->TMyShape::DragChangeValuedxdy(dx, dy);
+        if (centre) {
+            centre->X += copy->CenterPoint.X - before.X;
+            centre->Y += copy->CenterPoint.Y - before.Y;
+        }
+    };
+    for (TRedoStep& step : FUndo.Redo()) {
+        for (TRedoShape& s : step.Shapes)
+            shift(s.Copy.get(), &s.Centre);
+        for (TSavedShape& r : step.UndoRecords)
+            shift(r.SavedShape.get(), nullptr);
     }
 }
 

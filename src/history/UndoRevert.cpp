@@ -2,6 +2,7 @@
 // and undone by its action; deleted shapes come back with their old identifiers, an ungrouped
 // group is made again.
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "connectors/LinkShapes.h"
@@ -17,6 +18,10 @@ int32_t TVeVAV::PopFromUndoRedoShapeList()
     const int32_t step = FUndo.NewestStep();
     const int32_t result = step - 1;
     const size_t first = FUndo.FirstRecordOfStep(step);
+    // What a redo of this step will need, taken before anything changes.
+    const int32_t nextIdBefore = NextShapeId;
+    TRedoStep redo = CaptureForRedo(first);
+    const int32_t regroupAs = FUndo.Records()[first].RegroupAs;
 
     // All records of a step carry its one action. While the walk removes no shape the
     // document's shapes are found through one table built here, instead of one search per
@@ -84,11 +89,23 @@ int32_t TVeVAV::PopFromUndoRedoShapeList()
     }
     if (!added.empty())
         DeleteShapesInTurn(added, false);
-    if (!regroup.empty())
+    if (!regroup.empty()) {
+        // A step undone before and redone since makes its group again under the same identifier.
+        const int32_t nextId = NextShapeId;
+        if (regroupAs >= 0 && !FShapes.FindById(regroupAs))
+            NextShapeId = regroupAs;
         RegroupForUndo(regroup, oldGroup, step);
+        NextShapeId = std::max(nextId, NextShapeId);
+        if (const TMyShape* group = GetShapeByNo(regroup.front()->ParentShapeNo))
+            redo.RegroupId = group->ShapeId;
+    }
     if (!restore.empty())
         RestoreDeletedForUndo(restore);
-    FUndo.DropNewestStep();
+    redo.CreatedAreDeletions = stepAction == QLatin1String("ACT_DELETE");
+    redo.UndoRecords = FUndo.TakeNewestStep();
+    FinishRedoCapture(redo, nextIdBefore);
+    FUndo.Redo().push_back(std::move(redo));
+    FUndo.TrimRedoTo(FUndoRedoSize);
     if (processed)
         Invalidate();
     return result;
