@@ -65,23 +65,11 @@ bool TVeVAV::LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerM
 
     // From here on nothing can fail: the block's settings, layers and shapes are taken over.
     RemoveAllWorkingShapes();
-    FColorOfBackGround = staged.ColorOfBackGround;
     const int32_t width = GrownSide(Width(), staged.Width, FZoom);
     const int32_t height = GrownSide(Height(), staged.Height, FZoom);
     if (width != Width() || height != Height())
         SetBounds(Left(), Top(), width, height);
-    FTheUNIT = staged.Unit;
-    if (staged.BkBitmap) {
-        QImage picture = staged.BkBitmap->Image();
-        FBkBitmap.SwapImage(picture);
-        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    } else {
-        FBkBitmap.SetSize(0, 0);
-    }
-    FBkBitmapMode = staged.BkBitmapMode;
-    FRatio = staged.Ratio;
-    if (staged.HasTag)
-        FTag = staged.Tag;
+    TakeOverDrawingSettings(staged);
     for (const TUserDataRecord& r : staged.UserData)
         FUserData.AddKeyandValue(r.Key, r.Value);  // a key already present keeps its value
 

@@ -57,19 +57,7 @@ bool TVeVAV::LoadFromStream(TStream& Stream)
 
     FZoom = 1.0;  // the field only: the size comes from the file
     SetBounds(Left(), Top(), staged.Width, staged.Height);
-    FColorOfBackGround = staged.ColorOfBackGround;
-    FTheUNIT = staged.Unit;
-    if (staged.BkBitmap) {
-        QImage picture = staged.BkBitmap->Image();
-        FBkBitmap.SwapImage(picture);
-        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    } else {
-        FBkBitmap.SetSize(0, 0);
-    }
-    FBkBitmapMode = staged.BkBitmapMode;
-    FRatio = staged.Ratio;
-    if (staged.HasTag)
-        FTag = staged.Tag;
+    TakeOverDrawingSettings(staged);
     // The file's pairs replace the drawing's: another drawing's values must not leak into this
     // one (and into its next save).
     FUserData.SetUserDataRecord(staged.UserData);
@@ -83,6 +71,23 @@ bool TVeVAV::LoadFromStream(TStream& Stream)
     FDiskFileVersion = staged.Version;
     Invalidate();
     return true;
+}
+
+void TVeVAV::TakeOverDrawingSettings(TStagedDrawing& Staged)
+{
+    FColorOfBackGround = Staged.ColorOfBackGround;
+    FTheUNIT = Staged.Unit;
+    if (Staged.BkBitmap) {
+        QImage picture = Staged.BkBitmap->Image();
+        FBkBitmap.SwapImage(picture);
+        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    } else {
+        FBkBitmap.SetSize(0, 0);
+    }
+    FBkBitmapMode = Staged.BkBitmapMode;
+    FRatio = Staged.Ratio;
+    if (Staged.HasTag)
+        FTag = Staged.Tag;
 }
 
 } // namespace vevav
