@@ -41,13 +41,7 @@ bool TVeVAV::LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerM
         const double zoom = FZoom;
         FZoom = 1.0;
         try {
-            TMemoryStream buffer;
-            auto* memory = dynamic_cast<TMemoryStream*>(&Stream);
-            if (!memory) {
-                buffer.LoadFromStream(Stream);
-                memory = &buffer;
-            }
-            ReadDrawing(*memory, staged, [this](const QString& AName) {
+            ReadDrawing(Stream, staged, [this](const QString& AName) {
                 return CreateShapeByName(AName, this);
             });
         } catch (const Exception&) {

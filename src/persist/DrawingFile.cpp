@@ -30,17 +30,9 @@ bool TVeVAV::LoadFromStream(TStream& Stream)
     TScopedFlag loading(IsLoading);
     TStagedDrawing staged;
     try {
-        // A file is read into memory in one piece first: field by field it would cost a call into
-        // the file for every number.
-        TMemoryStream buffer;
-        auto* memory = dynamic_cast<TMemoryStream*>(&Stream);
-        if (!memory) {
-            buffer.LoadFromStream(Stream);
-            memory = &buffer;
-        }
         // The shapes are made with this component as their owner, so that they know its zoom
         // and settings, but they are in no list until the whole drawing was read.
-        ReadDrawing(*memory, staged, [this](const QString& AName) {
+        ReadDrawing(Stream, staged, [this](const QString& AName) {
             return CreateShapeByName(AName, this);
         });
     } catch (const Exception&) {
