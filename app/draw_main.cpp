@@ -60,6 +60,8 @@ int Snapshot(TDrawWindow& window, const QString& file)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeVAV"));
+    QCoreApplication::setApplicationName(QStringLiteral("vevav-draw"));
     RegisterBundledFonts();
     const QStringList args = QCoreApplication::arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--snapshot"));
