@@ -1,9 +1,12 @@
 #include "DrawFile.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -47,6 +50,15 @@ TDrawPrompts DefaultPrompts(TDrawWindow& w)
         QMessageBox::warning(&w, QStringLiteral("VeVAV drawing"), message);
     };
     p.ChooseLibraryShape = [&w] { return ChooseLibraryShapeDialog(w); };
+    p.ChooseColor = [&w](const QColor& current, const QString& caption) {
+        return QColorDialog::getColor(current, &w, caption);
+    };
+    p.ChooseFont = [&w](const QFont& current, bool& accepted) {
+        return QFontDialog::getFont(&accepted, current, &w, QStringLiteral("Font"));
+    };
+    p.AskText = [&w](const QString& caption, const QString& label, const QString& text) {
+        return QInputDialog::getText(&w, caption, label, QLineEdit::Normal, text);
+    };
     return p;
 }
 

@@ -4,6 +4,8 @@
 // unsaved work would be lost. Every question goes through TDrawPrompts, which tests answer.
 
 #include <QByteArray>
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +23,12 @@ struct TDrawPrompts {
     std::function<void(const QString& message)> ShowError;
     // A library entry to insert (Insert > Shape from Library); empty when cancelled.
     std::function<QString()> ChooseLibraryShape;
+    // A colour, a font, a line of text; an invalid colour, accepted false or an empty text when
+    // cancelled.
+    std::function<QColor(const QColor& current, const QString& caption)> ChooseColor;
+    std::function<QFont(const QFont& current, bool& accepted)> ChooseFont;
+    std::function<QString(const QString& caption, const QString& label, const QString& text)>
+        AskText;
 };
 
 // Default prompts with Qt's dialogs over the window.

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -16,10 +16,14 @@
 #include <QWheelEvent>
 
 #include "DrawTools.h"
+#include "LayersDock.h"
+#include "PropertyPanel.h"
 #include "ShapePalette.h"
 #include "DrawView.h"
 #include "document/VeVAV.h"
 #include "persist/LibManager.h"
+#include "platform/Services.h"
+#include "shapes/TextShape.h"
 
 using namespace vevav;
 
@@ -64,6 +68,10 @@ TDrawWindow::TDrawWindow(QWidget* parent) : QMainWindow(parent)
     BuildMenus(*this);
     Palette = new TShapePalette(*this);
     addDockWidget(Qt::LeftDockWidgetArea, Palette);
+    Properties = new TPropertyPanel(*this);
+    addDockWidget(Qt::RightDockWidgetArea, Properties);
+    Layers = new TLayersDock(*this);
+    addDockWidget(Qt::RightDockWidgetArea, Layers);
     HookEvents();
     resize(1000, 700);
     RefreshState();
@@ -78,6 +86,8 @@ TDrawWindow::~TDrawWindow()
     Drawing->OnMouseDown = nullptr;
     Drawing->OnDblClick = nullptr;
     Drawing->OnShapeSelected = nullptr;
+    Drawing->OnNewLayer = nullptr;
+    Drawing->OnDeleteLayer = nullptr;
 }
 
 void TDrawWindow::HookEvents()
@@ -91,6 +101,32 @@ void TDrawWindow::HookEvents()
         RefreshState();
     };
     Drawing->OnShapeSelected = [this](TMyShape*, TMyShape*) { RefreshState(); };
+    Drawing->OnDblClick = [this](TGraphicControl*) {
+        if (Drawing->ActionTool() == TActionTools::dtSelecting)
+            EditSelectedText();
+    };
+    Drawing->OnNewLayer = [this](int32_t, const QString&, bool) { RefreshState(); };
+    Drawing->OnDeleteLayer = [this](int32_t, const QString&, bool) { RefreshState(); };
+}
+
+bool TDrawWindow::EditSelectedText()
+{
+    auto* text = ShapeAs<TMyText>(Drawing->GetSelectedShape());
+    if (!text || text->Locked())
+        return false;
+    QStringList lines = text->Lines().List();
+    if (!Services().EditTextLines(this, lines, QStringLiteral("Text")))
+        return false;
+    if (lines == text->Lines().List())
+        return false;
+    Drawing->PushtoUndoRedoShapeList({text}, QStringLiteral("ACT_CHANGE"));
+    TStringList edited;
+    for (const QString& line : lines)
+        edited.Add(line);
+    text->SetLines(edited);
+    Drawing->Invalidate();
+    Edited();
+    return true;
 }
 
 void TDrawWindow::ChooseTool(TDrawTool tool)
@@ -117,6 +153,11 @@ void TDrawWindow::RefreshState()
     const QString changed = Drawing->Global_Changed ? QStringLiteral("*") : QString();
     setWindowTitle(File->DisplayName() + changed + QStringLiteral(" - VeVAV drawing"));
     UpdateActions(*this);
+    // Values a person is typing into the panel stay until they are committed.
+    if (Properties && !Properties->isAncestorOf(QApplication::focusWidget()))
+        Properties->ShowSelection();
+    if (Layers)
+        Layers->ShowLayers();
     ShowHint();
 }
 

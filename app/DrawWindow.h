@@ -13,6 +13,8 @@ class QActionGroup;
 class QLabel;
 class QScrollArea;
 class QToolBar;
+class TLayersDock;
+class TPropertyPanel;
 class TShapePalette;
 
 namespace vevav {
@@ -40,6 +42,8 @@ public:
     std::unique_ptr<vevav::TLibManager> Library;
 
     TShapePalette* Palette = nullptr;
+    TPropertyPanel* Properties = nullptr;
+    TLayersDock* Layers = nullptr;
     // The library entry the next click on the drawing places; empty when none.
     QString PendingLibraryShape;
 
@@ -53,6 +57,8 @@ public:
     void ArmLibraryShape(const QString& name);
     // Inserts the library entry centred at the control point; false when nothing was inserted.
     bool PlaceLibraryShape(QString name, const QPoint& at);
+    // Opens the text-lines dialog for the selected text shape; a confirmed edit is one undo step.
+    bool EditSelectedText();
     // The point in control pixels at the middle of the visible part of the drawing.
     QPoint VisibleCentre() const;
 

@@ -7,7 +7,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSettings>
@@ -18,11 +23,14 @@
 
 #include "DocumentSnapshot.h"
 #include "DrawWindow.h"
+#include "LayersDock.h"
+#include "PropertyPanel.h"
 #include "ShapePalette.h"
 #include "TestServices.h"
 #include "connectors/LinkShapes.h"
 #include "document/VeVAV.h"
 #include "persist/LibManager.h"
+#include "shapes/TextShape.h"
 
 using namespace vevav;
 using namespace vevav::test;
@@ -45,6 +53,10 @@ struct TAnsweredWindow {
         Window.Prompts.SaveFileName = [this](const QString&, const QString&) { return FileToSave; };
         Window.Prompts.ShowError = [this](const QString& message) { Errors << message; };
         Window.Prompts.ChooseLibraryShape = [this] { return LibraryChoice; };
+        Window.Prompts.ChooseColor = [this](const QColor&, const QString&) { return Color; };
+        Window.Prompts.AskText = [this](const QString&, const QString&, const QString&) {
+            return Text;
+        };
         Window.show();
         Window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
@@ -55,7 +67,8 @@ struct TAnsweredWindow {
     TVeVAV& D = *Window.Drawing;
     std::deque<TUnsavedAnswer> Answers;
     QStringList Asked, Errors;
-    QString FileToOpen, FileToSave, LibraryChoice;
+    QString FileToOpen, FileToSave, LibraryChoice, Text;
+    QColor Color;
 };
 
 class EditorWindowTest : public ::testing::Test {
@@ -413,6 +426,139 @@ TEST_F(EditorWindowTest, ZoomActionsAndCtrlWheelAboutTheMouse)
     EXPECT_EQ(D().TheUNIT(), TUnits::inch);
     Window().Actions.SnapGrid->trigger();
     EXPECT_FALSE(D().Snap());
+}
+
+// ---- The property panel ----------------------------------------------------------------------
+
+TEST_F(EditorWindowTest, PanelChangesAreOneUndoStepOverTheWholeSelection)
+{
+    TPropertyPanel& panel = *Window().Properties;
+    DrawRectangle({100, 100}, {200, 180});
+    DrawRectangle({300, 100}, {400, 180});
+    Window().Actions.SelectAll->trigger();
+    const auto before = Snapshot(D());
+
+    W->Color = Qt::red;
+    QTest::mouseClick(panel.PenColor, Qt::LeftButton);
+    for (int no : {0, 1})
+        EXPECT_EQ(D().GetShapeByNo(no)->Pen().Color(), clRed) << no;
+    panel.PenWidth->setValue(5);
+    EXPECT_EQ(D().GetShapeByNo(1)->Pen().Width(), 5);
+
+    Window().Actions.Undo->trigger();
+    EXPECT_EQ(D().GetShapeByNo(1)->Pen().Width(), 1);
+    EXPECT_EQ(D().GetShapeByNo(1)->Pen().Color(), clRed);
+    Window().Actions.Undo->trigger();
+    EXPECT_EQ(Snapshot(D()), before) << Differences(Snapshot(D()), before);
+
+    // A cancelled colour dialog changes nothing and records nothing.
+    W->Color = QColor();
+    QTest::mouseClick(panel.PenColor, Qt::LeftButton);
+    EXPECT_EQ(Snapshot(D()), before);
+    EXPECT_EQ(D().UndoRedoShapes.size(), 2u);  // the two rectangles' steps
+
+    // Without a selection the panel sets what new shapes are drawn with.
+    D().DeSelectedAllShapesByCode();
+    W->Color = Qt::blue;
+    QTest::mouseClick(panel.PenColor, Qt::LeftButton);
+    EXPECT_EQ(D().GetShapeByNo(0)->Pen().Color(), clBlack);
+    DrawRectangle({100, 300}, {200, 380});
+    EXPECT_EQ(D().GetShapeByNo(2)->Pen().Color(), clBlue);
+}
+
+TEST_F(EditorWindowTest, PanelShowsArrowsForLinesAndAlignmentForTexts)
+{
+    TPropertyPanel& panel = *Window().Properties;
+    Window().ChooseTool(TDrawTool::SpLine);
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_EQ(D().GetSelectedShapesCount(), 1);
+    EXPECT_TRUE(panel.ArrowStyle->isEnabled());
+    EXPECT_FALSE(panel.WordWrap->isEnabled());
+    panel.ArrowStyle->setCurrentIndex(int(TArrowStyle::ADouble));
+    EXPECT_EQ(ShapeAs<TMyLine>(D().GetShapeByNo(0))->ArrowStyle(), TArrowStyle::ADouble);
+
+    Recorder().TextLinesAnswer = {QStringLiteral("Hello")};
+    Window().ChooseTool(TDrawTool::SpText);
+    Click(100, 200);
+    Click(300, 260);
+    ASSERT_EQ(D().GetSelectedShapesCount(), 1);
+    EXPECT_FALSE(panel.ArrowStyle->isEnabled());
+    ASSERT_TRUE(panel.WordWrap->isEnabled());
+    QTest::mouseClick(panel.WordWrap, Qt::LeftButton);
+    auto* text = ShapeAs<TMyText>(D().GetShapeByNo(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->WordWrap());
+    Window().Actions.Undo->trigger();
+    EXPECT_FALSE(text->WordWrap());
+}
+
+// ---- Text editing ----------------------------------------------------------------------------
+
+TEST_F(EditorWindowTest, DoubleClickingATextEditsItsLinesAsOneStep)
+{
+    Recorder().TextLinesAnswer = {QStringLiteral("first")};
+    Window().ChooseTool(TDrawTool::SpText);
+    Click(100, 100);
+    Click(300, 160);
+    auto* text = ShapeAs<TMyText>(D().GetShapeByNo(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Lines().List(), QStringList{"first"});
+
+    Recorder().TextLinesAnswer = {QStringLiteral("one"), QStringLiteral("two")};
+    QTest::mouseDClick(&D(), Qt::LeftButton, {}, QPoint(200, 130));
+    EXPECT_EQ(text->Lines().List(), (QStringList{"one", "two"}));
+    EXPECT_EQ(D().GetShapesCount(), 1);
+
+    // Cancelled, nothing changes; the edit itself is undone in one step.
+    Recorder().AcceptTextLines = false;
+    QTest::mouseDClick(&D(), Qt::LeftButton, {}, QPoint(200, 130));
+    EXPECT_EQ(text->Lines().List(), (QStringList{"one", "two"}));
+    Window().Actions.Undo->trigger();
+    EXPECT_EQ(text->Lines().List(), QStringList{"first"});
+}
+
+// ---- Layers ----------------------------------------------------------------------------------
+
+TEST_F(EditorWindowTest, LayersAreAddedShownLockedRenamedAndDeleted)
+{
+    TLayersDock& dock = *Window().Layers;
+    ASSERT_EQ(dock.Tree->topLevelItemCount(), 1);
+    EXPECT_FALSE(dock.DeleteButton->isEnabled());
+
+    W->Text = QStringLiteral("Notes");
+    QTest::mouseClick(dock.AddButton, Qt::LeftButton);
+    ASSERT_EQ(dock.Tree->topLevelItemCount(), 2);
+    const int32_t notes = D().GetLayerIdByName(QStringLiteral("Notes"));
+    EXPECT_EQ(D().CurrentLayerId(), notes);
+    EXPECT_EQ(dock.Tree->currentItem()->text(TLayersDock::NameColumn), QStringLiteral("Notes"));
+    // A name in use is refused.
+    QTest::mouseClick(dock.AddButton, Qt::LeftButton);
+    EXPECT_EQ(dock.Tree->topLevelItemCount(), 2);
+    EXPECT_EQ(W->Errors.size(), 1);
+
+    DrawRectangle({100, 100}, {200, 180});
+    EXPECT_EQ(D().GetShapeByNo(0)->LayerId, notes);
+    QTreeWidgetItem* item = dock.Tree->currentItem();
+    item->setCheckState(TLayersDock::LockedColumn, Qt::Checked);
+    EXPECT_TRUE(D().GetShapeByNo(0)->Locked());
+    item = dock.Tree->currentItem();
+    item->setCheckState(TLayersDock::VisibleColumn, Qt::Unchecked);
+    EXPECT_FALSE(D().IsVisibleLayerByID(notes));
+
+    W->Text = QStringLiteral("Remarks");
+    QTest::mouseClick(dock.RenameButton, Qt::LeftButton);
+    EXPECT_EQ(D().GetLayerNameByID(notes), QStringLiteral("Remarks"));
+
+    // Clicking the first layer makes it current; deleting the current layer leaves another one.
+    dock.Tree->setCurrentItem(dock.Tree->topLevelItem(0));
+    EXPECT_EQ(D().CurrentLayerId(), D().MyLayers.front().LayerId);
+    dock.Tree->setCurrentItem(dock.Tree->topLevelItem(1));
+    QTest::mouseClick(dock.DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(D().GetLayersCount(), 1);
+    EXPECT_EQ(D().CurrentLayerId(), D().MyLayers.front().LayerId);
+    EXPECT_EQ(dock.Tree->topLevelItemCount(), 1);
+    EXPECT_FALSE(dock.DeleteButton->isEnabled());
 }
 
 } // namespace
