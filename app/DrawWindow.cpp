@@ -8,13 +8,17 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QImage>
 #include <QMimeData>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWheelEvent>
+#include <cmath>
 
+#include "DrawSettings.h"
 #include "DrawTools.h"
 #include "LayersDock.h"
 #include "PropertyPanel.h"
@@ -22,7 +26,10 @@
 #include "DrawView.h"
 #include "document/VeVAV.h"
 #include "persist/LibManager.h"
+#include "platform/Round.h"
+#include "platform/Bitmap.h"
 #include "platform/Services.h"
+#include "shapes/ImageShape.h"
 #include "shapes/TextShape.h"
 
 using namespace vevav;
@@ -74,6 +81,7 @@ TDrawWindow::TDrawWindow(QWidget* parent) : QMainWindow(parent)
     addDockWidget(Qt::RightDockWidgetArea, Layers);
     HookEvents();
     resize(1000, 700);
+    LoadSettings(*this);
     RefreshState();
 }
 
@@ -87,6 +95,7 @@ TDrawWindow::~TDrawWindow()
     Drawing->OnDblClick = nullptr;
     Drawing->OnShapeSelected = nullptr;
     Drawing->OnNewLayer = nullptr;
+    Drawing->OnShapeAdded = nullptr;
     Drawing->OnDeleteLayer = nullptr;
 }
 
@@ -98,7 +107,18 @@ void TDrawWindow::HookEvents()
         ShowHint();
     };
     Drawing->OnMouseUp = [this](TGraphicControl*, TMouseButton, TShiftState, int32_t, int32_t) {
+        // A finished gesture leaves no measurement behind; a shape under way keeps it.
+        if (!Drawing->WorkingShape() || Drawing->ActionTool() != TActionTools::dtDrawing)
+            ValueLabel->clear();
         RefreshState();
+    };
+    Drawing->OnShapeAdded = [this](TMyShape*& shape, int32_t) {
+        // A picture box drawn with the image tool asks for its picture once the gesture is over.
+        auto* image = ShapeAs<TMyImage>(shape);
+        if (image && image->Bitmap().Empty() && Drawing->MouseIsDown()) {
+            const int32_t id = image->ShapeId;
+            QTimer::singleShot(0, this, [this, id] { ChoosePictureFor(id); });
+        }
     };
     Drawing->OnShapeSelected = [this](TMyShape*, TMyShape*) { RefreshState(); };
     Drawing->OnDblClick = [this](TGraphicControl*) {
@@ -107,6 +127,33 @@ void TDrawWindow::HookEvents()
     };
     Drawing->OnNewLayer = [this](int32_t, const QString&, bool) { RefreshState(); };
     Drawing->OnDeleteLayer = [this](int32_t, const QString&, bool) { RefreshState(); };
+}
+
+bool TDrawWindow::ChoosePictureFor(int32_t imageId)
+{
+    auto* image = ShapeAs<TMyImage>(Drawing->GetShapeByID(imageId));
+    if (!image || image->ThePoints.size() < 3)
+        return false;
+    const QString file = Prompts.OpenFileName(
+        QStringLiteral("Picture"), QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (file.isEmpty())
+        return false;
+    QImage picture(file);
+    if (picture.isNull()) {
+        Prompts.ShowError(QStringLiteral("%1 is no picture this program can read.")
+                              .arg(QFileInfo(file).fileName()));
+        return false;
+    }
+    // The picture fills the box that was drawn.
+    const double z = Drawing->Zoom();
+    const int w = std::max(1, Round(std::abs(image->ThePoints[2].X - image->ThePoints[0].X) * z));
+    const int h = std::max(1, Round(std::abs(image->ThePoints[2].Y - image->ThePoints[0].Y) * z));
+    TBitmap bitmap;
+    bitmap.SetImage(picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!Drawing->SetMyImage(imageId, bitmap))
+        return false;
+    Edited();
+    return true;
 }
 
 bool TDrawWindow::EditSelectedText()
@@ -197,10 +244,12 @@ QPoint TDrawWindow::VisibleCentre() const
 
 void TDrawWindow::closeEvent(QCloseEvent* event)
 {
-    if (File->MaybeSave())
+    if (File->MaybeSave()) {
+        SaveSettings(*this);
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void TDrawWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -4,6 +4,7 @@
 // thin host: everything it does goes through the component's public operations and events.
 
 #include <QMainWindow>
+#include <cstdint>
 #include <memory>
 
 #include "DrawActions.h"
@@ -57,6 +58,8 @@ public:
     void ArmLibraryShape(const QString& name);
     // Inserts the library entry centred at the control point; false when nothing was inserted.
     bool PlaceLibraryShape(QString name, const QPoint& at);
+    // Asks for the picture of an empty image box and fits it into the box.
+    bool ChoosePictureFor(int32_t imageId);
     // Opens the text-lines dialog for the selected text shape; a confirmed edit is one undo step.
     bool EditSelectedText();
     // The point in control pixels at the middle of the visible part of the drawing.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +31,7 @@
 #include "connectors/LinkShapes.h"
 #include "document/VeVAV.h"
 #include "persist/LibManager.h"
+#include "shapes/ImageShape.h"
 #include "shapes/TextShape.h"
 
 using namespace vevav;
@@ -559,6 +561,62 @@ TEST_F(EditorWindowTest, LayersAreAddedShownLockedRenamedAndDeleted)
     EXPECT_EQ(D().CurrentLayerId(), D().MyLayers.front().LayerId);
     EXPECT_EQ(dock.Tree->topLevelItemCount(), 1);
     EXPECT_FALSE(dock.DeleteButton->isEnabled());
+}
+
+// ---- Hints and settings ----------------------------------------------------------------------
+
+TEST_F(EditorWindowTest, TheStatusBarSaysWhatTheToolExpectsAndClearsTheMeasurement)
+{
+    const QLabel& hint = *Window().HintLabel;
+    Window().ChooseTool(TDrawTool::SpRectangle);
+    EXPECT_EQ(hint.text(), QStringLiteral("Click the first corner"));
+    Click(100, 100);
+    QTest::mouseMove(&D(), QPoint(180, 160));
+    EXPECT_EQ(hint.text(), QStringLiteral("Click the opposite corner (Shift: a square)"));
+    EXPECT_FALSE(Window().ValueLabel->text().isEmpty());
+    Click(200, 180);
+    ASSERT_EQ(D().GetShapesCount(), 1);
+    EXPECT_TRUE(Window().ValueLabel->text().isEmpty());
+    EXPECT_TRUE(hint.text().startsWith(QStringLiteral("Click a shape to select it")));
+
+    // Armed with a palette entry, the hint says where it goes; Escape disarms it.
+    Window().ArmLibraryShape(QStringLiteral("Box"));
+    EXPECT_EQ(hint.text(), QStringLiteral("Click where the Box goes"));
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(Window().PendingLibraryShape.isEmpty());
+}
+
+TEST_F(EditorWindowTest, GridAndSnapSwitchesAreKeptForTheNextSession)
+{
+    Window().Actions.Grid->setChecked(false);
+    Window().Actions.SnapGrid->setChecked(false);
+    Window().Actions.SnapEdges->setChecked(true);
+    EXPECT_TRUE(Window().close());
+
+    W = std::make_unique<TAnsweredWindow>();
+    EXPECT_FALSE(Window().Actions.Grid->isChecked());
+    EXPECT_FALSE(D().GridOperation().GridShow());
+    EXPECT_FALSE(D().Snap());
+    EXPECT_TRUE(D().SnapShape());
+    EXPECT_FALSE(QSettings().fileName().startsWith(QDir::homePath() + QStringLiteral("/.config")));
+}
+
+TEST_F(EditorWindowTest, TheImageToolAsksForThePictureOfTheBoxItDrew)
+{
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    W->FileToOpen = TempFile(QStringLiteral("green.png"));
+    ASSERT_TRUE(picture.save(W->FileToOpen));
+    Window().ChooseTool(TDrawTool::SpImage);
+    Click(100, 100);
+    Click(220, 160);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(D().GetShapesCount(), 1);
+    auto* image = ShapeAs<TMyImage>(D().GetShapeByNo(0));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Bitmap().Width(), 120);
+    EXPECT_EQ(image->Bitmap().Height(), 60);
+    EXPECT_EQ(image->ThePoints[2], (TMyPoint{220, 160}));
 }
 
 } // namespace
