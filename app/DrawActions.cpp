@@ -270,4 +270,8 @@ void UpdateActions(TDrawWindow& w)
                        A.AlignHCenter, A.AlignVCenter})
         a->setEnabled(selected > 1);
     A.Paste->setEnabled(d.GetMemShapesCount() > 0);
+    // A loaded drawing brings its own unit.
+    for (QAction* a : A.Units->actions())
+        if (a->data().toInt() == int(d.TheUNIT()) && !a->isChecked())
+            a->setChecked(true);
 }

@@ -94,6 +94,7 @@ bool TDrawFile::New()
     if (!FWindow.Drawing->LoadFromStream(blank))
         return false;
     FWindow.Drawing->Global_Changed = false;
+    FWindow.ApplyViewSwitches();
     FFileName.clear();
     FWindow.RefreshState();
     return true;
@@ -116,6 +117,7 @@ bool TDrawFile::OpenFile(const QString& fileName)
         return false;
     }
     FWindow.Drawing->Global_Changed = false;
+    FWindow.ApplyViewSwitches();
     FFileName = QFileInfo(fileName).absoluteFilePath();
     AddRecent(FFileName);
     FWindow.RefreshState();

@@ -195,6 +195,15 @@ void TDrawWindow::Edited()
     RefreshState();
 }
 
+void TDrawWindow::ApplyViewSwitches()
+{
+    Drawing->GridOperation().SetGridShow(Actions.Grid->isChecked());
+    Drawing->SetSnap(Actions.SnapGrid->isChecked());
+    Drawing->SetSnapShape(Actions.SnapEdges->isChecked());
+    Drawing->SetReturnToSelecting(!Actions.KeepTool->isChecked());
+    Drawing->Invalidate();
+}
+
 void TDrawWindow::RefreshState()
 {
     const QString changed = Drawing->Global_Changed ? QStringLiteral("*") : QString();

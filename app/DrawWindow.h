@@ -52,6 +52,8 @@ public:
     void ChooseTool(vevav::TDrawTool tool);
     // After an edit through the window: the drawing is marked changed and the window follows.
     void Edited();
+    // After a drawing was loaded: the grid and snap switches of the View menu hold for it too.
+    void ApplyViewSwitches();
     // Title, greyed actions and the tool hint, from the component's state.
     void RefreshState();
     // Arms the next click on the drawing to place the library entry.

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -317,6 +319,7 @@ TEST_F(EditorWindowTest, SavedDrawingOpensAgainAsItWas)
     PlaceFromPalette(QStringLiteral("Ellipse"), {160, 160});
     DrawRectangle({300, 100}, {400, 180});
     EXPECT_TRUE(Window().windowTitle().startsWith(QStringLiteral("Untitled*")));
+    D().SetTheUNIT(TUnits::inch);
     const auto before = Snapshot(D());
 
     W->FileToSave = TempFile(QStringLiteral("diagram"));
@@ -333,6 +336,9 @@ TEST_F(EditorWindowTest, SavedDrawingOpensAgainAsItWas)
     Window().Actions.Open->trigger();
     EXPECT_EQ(Snapshot(D()), before) << Differences(Snapshot(D()), before);
     EXPECT_EQ(Window().File->FileName(), saved);
+    // The drawing's unit comes with it, and the menu shows it.
+    EXPECT_EQ(D().TheUNIT(), TUnits::inch);
+    EXPECT_EQ(Window().Actions.Units->actions().at(5)->isChecked(), true);
     EXPECT_EQ(Window().File->RecentFiles(), QStringList{saved});
     EXPECT_EQ(Window().Actions.OpenRecent->actions().size(), 1);
 
@@ -342,6 +348,40 @@ TEST_F(EditorWindowTest, SavedDrawingOpensAgainAsItWas)
     EXPECT_EQ(W->Errors.size(), 1);
     EXPECT_EQ(Snapshot(D()), before);
     EXPECT_EQ(Window().File->FileName(), saved);
+}
+
+TEST_F(EditorWindowTest, DropsOpenDrawingFilesAndPlaceLibraryShapes)
+{
+    DrawRectangle({100, 100}, {200, 180});
+    const QString file = TempFile(QStringLiteral("dropped.vev"));
+    ASSERT_TRUE(Window().File->SaveToFile(file));
+    DrawRectangle({300, 100}, {400, 180});
+    ASSERT_EQ(D().GetShapesCount(), 2);
+
+    QMimeData mime;
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&D(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&D(), &event);
+    };
+    // A palette entry dragged onto the drawing lands centred where it is dropped.
+    mime.setData(QString::fromLatin1(LibraryShapeMime), QByteArray("Cylinder"));
+    drop();
+    ASSERT_EQ(D().GetShapesCount(), 5);  // the combined shape with its body and top
+    EXPECT_EQ(D().GetSelectedShape()->LinkPoints.front(), (TMyPoint{240, 300}));
+
+    mime.clear();
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    W->Answers = {TUnsavedAnswer::Cancel};
+    drop();
+    EXPECT_EQ(D().GetShapesCount(), 5);
+    W->Answers = {TUnsavedAnswer::Discard};
+    drop();
+    EXPECT_EQ(D().GetShapesCount(), 1);
+    EXPECT_FALSE(D().Global_Changed);
+    EXPECT_EQ(W->Asked.size(), 2);
 }
 
 TEST_F(EditorWindowTest, UnsavedWorkIsAskedAboutBeforeItWouldBeLost)
@@ -598,6 +638,10 @@ TEST_F(EditorWindowTest, GridAndSnapSwitchesAreKeptForTheNextSession)
     EXPECT_FALSE(D().GridOperation().GridShow());
     EXPECT_FALSE(D().Snap());
     EXPECT_TRUE(D().SnapShape());
+    // They hold for every drawing of the session.
+    Window().Actions.New->trigger();
+    EXPECT_FALSE(D().GridOperation().GridShow());
+    EXPECT_FALSE(D().Snap());
     EXPECT_FALSE(QSettings().fileName().startsWith(QDir::homePath() + QStringLiteral("/.config")));
 }
 
