@@ -348,6 +348,14 @@ TEST_F(EditorWindowTest, SavedDrawingOpensAgainAsItWas)
     EXPECT_EQ(W->Errors.size(), 1);
     EXPECT_EQ(Snapshot(D()), before);
     EXPECT_EQ(Window().File->FileName(), saved);
+
+    // Importing it as a block adds its shapes as one step.
+    W->FileToOpen = saved;
+    Window().Actions.ImportBlock->trigger();
+    EXPECT_EQ(D().GetShapesCount(), 2 * int(before.size()));
+    EXPECT_TRUE(D().Global_Changed);
+    Window().Actions.Undo->trigger();
+    EXPECT_EQ(D().GetShapesCount(), int(before.size()));
 }
 
 TEST_F(EditorWindowTest, DropsOpenDrawingFilesAndPlaceLibraryShapes)
