@@ -87,6 +87,17 @@ void BM_SaveToWmf(benchmark::State& state)
 }
 BENCHMARK(BM_SaveToWmf)->Unit(benchmark::kMillisecond);
 
+void BM_SaveToPdf(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    for (auto _ : state)
+        doc->SaveToPdf(file, true);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToPdf)->Unit(benchmark::kMillisecond);
+
 void BM_CopyToClipBoardAsWmf(benchmark::State& state)
 {
     auto doc = MakeA4Drawing();

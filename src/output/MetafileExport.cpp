@@ -54,10 +54,7 @@ void TVeVAV::CopyToClipBoardAsWmf()
     const int32_t top = Round(box.Top);
     const int32_t width = Round(double(box.Right) - box.Left);
     const int32_t height = Round(double(box.Bottom) - box.Top);
-    TMyShapeNo shapes;
-    for (const TMyShape* s : WorkingShapes)
-        if (s && GetShapeByNo(s->ShapeNo) == s)
-            shapes.push_back(uint32_t(s->ShapeNo));
+    const TMyShapeNo shapes = CopiedShapes();
 
     QByteArray bytes;
     {
