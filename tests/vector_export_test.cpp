@@ -226,6 +226,15 @@ TEST_F(VectorExportTest, PdfGuardsKeepTheDocumentAndTheOldFile)
     EXPECT_THROW(Doc->SaveToPdf(pdf, true), EInvalidGraphic);
     EXPECT_EQ(State(), flat);
     EXPECT_EQ(ReadAll(pdf), QByteArray("old"));
+    // So is a selection lying beyond any page.
+    TMyShape* far = Doc->GetShapeByID(Box(20, 20, 10, 10, clBlue));
+    for (TMyPoint& p : far->ThePoints)
+        p.X -= 3e9f; // a corner below the integer range
+    Doc->AddWorkingShapes(far);
+    const TState beyond = State();
+    EXPECT_THROW(Doc->SaveSelectedToPdf(pdf), EInvalidGraphic);
+    EXPECT_EQ(State(), beyond);
+    EXPECT_EQ(ReadAll(pdf), QByteArray("old"));
 }
 
 } // namespace vevav::test

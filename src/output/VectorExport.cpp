@@ -81,6 +81,10 @@ void TVeVAV::WriteVectorSelection(QIODevice& AOut, const TMyShapeNo& AShapes,
     for (uint32_t no : AShapes)
         chosen.push_back(GetShapeByNo(int32_t(no)));
     const TMyRect box = GetShapesLTRB(chosen);
+    // A corner beyond any page would move the canvas out of the integer range.
+    for (const double corner : {double(box.Left), double(box.Top)})
+        if (!std::isfinite(corner) || std::abs(corner) > kLargestSide)
+            throw EInvalidGraphic(QStringLiteral("The selection lies beyond any page"));
     const int32_t left = Round(box.Left);
     const int32_t top = Round(box.Top);
     // A line along an axis has a box without width or height: the page keeps one pixel.
