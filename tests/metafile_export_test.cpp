@@ -209,6 +209,18 @@ TEST_F(MetafileExportTest, NothingSelectedLeavesTheClipboardAsItWas)
     EXPECT_TRUE(ClipboardEmf().isEmpty());
 }
 
+TEST_F(MetafileExportTest, ASelectionBeyondAnyPictureIsRefusedAndChangesNothing)
+{
+    TMyShape* far = Doc->GetShapeByID(Box(20, 20, 10, 10, clBlue));
+    for (TMyPoint& p : far->ThePoints)
+        p.X -= 3e9f; // a corner below the integer range
+    Doc->AddWorkingShapes(far);
+    const TState before = State();
+    EXPECT_THROW(Doc->CopyToClipBoardAsWmf(), EInvalidGraphic);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+}
+
 TEST_F(MetafileExportTest, AFileThatCannotBeWrittenChangesNothing)
 {
     Box(20, 20, 100, 60, clRed);

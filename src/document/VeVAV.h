@@ -1016,6 +1016,10 @@ private:
     // Puts the captured shapes back; false (and nothing changed) when the document no longer is
     // what the undo left.
     bool RestoreForRedo(const TRedoStep& Step);
+
+    // A loaded or imported drawing's own settings taken over: background colour and picture, its
+    // mode, unit, ratio and tag. The size, layers and user data are each caller's own rule.
+    void TakeOverDrawingSettings(struct TStagedDrawing& Staged);
 };
 
 } // namespace vevav

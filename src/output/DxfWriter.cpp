@@ -66,6 +66,20 @@ void TDxfWriter::Group(int32_t ACode, std::string_view Value)
     FBody += "\r\n";
 }
 
+void TDxfWriter::Entity(std::string_view Name)
+{
+    Group(0, Name);
+    Handle();
+    Group(8, "0");
+}
+
+void TDxfWriter::Point(const TDxfPoint& P)
+{
+    X(10, P.X);
+    Y(20, P.Y);
+    Group(30, Zero);
+}
+
 void TDxfWriter::Handle()
 {
     Code(5);
@@ -95,12 +109,8 @@ void TDxfWriter::Length(int32_t ACode, double Value)
 
 void TDxfWriter::Line(const TDxfPoint& A, const TDxfPoint& B)
 {
-    Group(0, "LINE");
-    Handle();
-    Group(8, "0");
-    X(10, A.X);
-    Y(20, A.Y);
-    Group(30, Zero);
+    Entity("LINE");
+    Point(A);
     X(11, B.X);
     Y(21, B.Y);
     Group(31, Zero);
@@ -108,12 +118,8 @@ void TDxfWriter::Line(const TDxfPoint& A, const TDxfPoint& B)
 
 void TDxfWriter::Text(const TDxfPoint& At, double Height, double Rotation, const QString& AText)
 {
-    Group(0, "TEXT");
-    Handle();
-    Group(8, "0");
-    X(10, At.X);
-    Y(20, At.Y);
-    Group(30, Zero);
+    Entity("TEXT");
+    Point(At);
     Length(40, Height);
     Real(50, Rotation);
     const QByteArray text = EncodeText(AText);
@@ -124,35 +130,23 @@ void TDxfWriter::Polyline(const std::vector<TDxfPoint>& Points, bool Closed)
 {
     if (Points.size() < 2)
         FShapeBad = true;
-    Group(0, "POLYLINE");
-    Handle();
-    Group(8, "0");
+    Entity("POLYLINE");
     Group(66, "1");
     Group(10, Zero);
     Group(20, Zero);
     Group(30, Zero);
     Group(70, Closed ? "1" : "0");
     for (const TDxfPoint& p : Points) {
-        Group(0, "VERTEX");
-        Handle();
-        Group(8, "0");
-        X(10, p.X);
-        Y(20, p.Y);
-        Group(30, Zero);
+        Entity("VERTEX");
+        Point(p);
     }
-    Group(0, "SEQEND");
-    Handle();
-    Group(8, "0");
+    Entity("SEQEND");
 }
 
 void TDxfWriter::Arc(const TDxfPoint& Centre, double Radius, double StartAngle, double EndAngle)
 {
-    Group(0, "ARC");
-    Handle();
-    Group(8, "0");
-    X(10, Centre.X);
-    Y(20, Centre.Y);
-    Group(30, Zero);
+    Entity("ARC");
+    Point(Centre);
     Length(40, Radius);
     Real(50, StartAngle);
     Real(51, EndAngle);
@@ -160,12 +154,8 @@ void TDxfWriter::Arc(const TDxfPoint& Centre, double Radius, double StartAngle, 
 
 void TDxfWriter::Circle(const TDxfPoint& Centre, double Radius)
 {
-    Group(0, "CIRCLE");
-    Handle();
-    Group(8, "0");
-    X(10, Centre.X);
-    Y(20, Centre.Y);
-    Group(30, Zero);
+    Entity("CIRCLE");
+    Point(Centre);
     Length(40, Radius);
 }
 
@@ -175,26 +165,18 @@ void TDxfWriter::EllipsePolyline(const std::vector<TDxfPoint>& Points)
         FShapeBad = true;
         return;
     }
-    Group(0, "POLYLINE");
-    Handle();
-    Group(8, "0");
-    X(10, Points[0].X);
-    Y(20, Points[0].Y);
-    Group(30, Zero);
+    Entity("POLYLINE");
+    Point(Points[0]);
     Group(66, "1");
     Group(70, "8");
     for (const TDxfPoint& p : Points) {
         Group(0, "VERTEX");
         Group(8, "0");
         Handle();
-        X(10, p.X);
-        Y(20, p.Y);
-        Group(30, Zero);
+        Point(p);
         Group(70, "32");
     }
-    Group(0, "SEQEND");
-    Handle();
-    Group(8, "0");
+    Entity("SEQEND");
 }
 
 std::string TDxfWriter::Finish()

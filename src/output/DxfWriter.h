@@ -72,6 +72,9 @@ private:
     void Code(int32_t ACode);
     void Group(int32_t ACode, std::string_view Value);
     void Handle();
+    // An entity's name, its handle and layer "0"; a point as groups 10, 20 and 30.
+    void Entity(std::string_view Name);
+    void Point(const TDxfPoint& P);
     void Real(int32_t ACode, double Value);
     void X(int32_t ACode, double x) { Real(ACode, x / PixelsPerMm); }
     void Y(int32_t ACode, double y) { Real(ACode, (FPageHeight - y) / PixelsPerMm); }

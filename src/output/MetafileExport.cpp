@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "document/VeVAV.h"
@@ -50,6 +51,13 @@ void TVeVAV::CopyToClipBoardAsWmf()
     // The picture is the selection's box at the current zoom; the canvas moves to its corner, so
     // no stored point changes.
     const TMyRect box = GetShapesLTRBinZoom(WorkingShapes);
+    // A selection lying far outside any page would move the canvas beyond the integer range;
+    // it is refused before anything changes.
+    constexpr double kFarthest = double(1 << 30);
+    for (const double edge : {double(box.Left), double(box.Top), double(box.Right),
+                              double(box.Bottom)})
+        if (!std::isfinite(edge) || std::abs(edge) > kFarthest)
+            throw EInvalidGraphic(QStringLiteral("The selection lies beyond any picture"));
     const int32_t left = Round(box.Left);
     const int32_t top = Round(box.Top);
     const int32_t width = Round(double(box.Right) - box.Left);

@@ -41,13 +41,7 @@ bool TVeVAV::LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerM
         const double zoom = FZoom;
         FZoom = 1.0;
         try {
-            TMemoryStream buffer;
-            auto* memory = dynamic_cast<TMemoryStream*>(&Stream);
-            if (!memory) {
-                buffer.LoadFromStream(Stream);
-                memory = &buffer;
-            }
-            ReadDrawing(*memory, staged, [this](const QString& AName) {
+            ReadDrawing(Stream, staged, [this](const QString& AName) {
                 return CreateShapeByName(AName, this);
             });
         } catch (const Exception&) {
@@ -65,23 +59,11 @@ bool TVeVAV::LoadFromStreamforBlock(TStream& Stream, TBlockLayerMode BlockLayerM
 
     // From here on nothing can fail: the block's settings, layers and shapes are taken over.
     RemoveAllWorkingShapes();
-    FColorOfBackGround = staged.ColorOfBackGround;
     const int32_t width = GrownSide(Width(), staged.Width, FZoom);
     const int32_t height = GrownSide(Height(), staged.Height, FZoom);
     if (width != Width() || height != Height())
         SetBounds(Left(), Top(), width, height);
-    FTheUNIT = staged.Unit;
-    if (staged.BkBitmap) {
-        QImage picture = staged.BkBitmap->Image();
-        FBkBitmap.SwapImage(picture);
-        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    } else {
-        FBkBitmap.SetSize(0, 0);
-    }
-    FBkBitmapMode = staged.BkBitmapMode;
-    FRatio = staged.Ratio;
-    if (staged.HasTag)
-        FTag = staged.Tag;
+    TakeOverDrawingSettings(staged);
     for (const TUserDataRecord& r : staged.UserData)
         FUserData.AddKeyandValue(r.Key, r.Value);  // a key already present keeps its value
 

@@ -30,17 +30,9 @@ bool TVeVAV::LoadFromStream(TStream& Stream)
     TScopedFlag loading(IsLoading);
     TStagedDrawing staged;
     try {
-        // A file is read into memory in one piece first: field by field it would cost a call into
-        // the file for every number.
-        TMemoryStream buffer;
-        auto* memory = dynamic_cast<TMemoryStream*>(&Stream);
-        if (!memory) {
-            buffer.LoadFromStream(Stream);
-            memory = &buffer;
-        }
         // The shapes are made with this component as their owner, so that they know its zoom
         // and settings, but they are in no list until the whole drawing was read.
-        ReadDrawing(*memory, staged, [this](const QString& AName) {
+        ReadDrawing(Stream, staged, [this](const QString& AName) {
             return CreateShapeByName(AName, this);
         });
     } catch (const Exception&) {
@@ -57,19 +49,7 @@ bool TVeVAV::LoadFromStream(TStream& Stream)
 
     FZoom = 1.0;  // the field only: the size comes from the file
     SetBounds(Left(), Top(), staged.Width, staged.Height);
-    FColorOfBackGround = staged.ColorOfBackGround;
-    FTheUNIT = staged.Unit;
-    if (staged.BkBitmap) {
-        QImage picture = staged.BkBitmap->Image();
-        FBkBitmap.SwapImage(picture);
-        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    } else {
-        FBkBitmap.SetSize(0, 0);
-    }
-    FBkBitmapMode = staged.BkBitmapMode;
-    FRatio = staged.Ratio;
-    if (staged.HasTag)
-        FTag = staged.Tag;
+    TakeOverDrawingSettings(staged);
     // The file's pairs replace the drawing's: another drawing's values must not leak into this
     // one (and into its next save).
     FUserData.SetUserDataRecord(staged.UserData);
@@ -83,6 +63,23 @@ bool TVeVAV::LoadFromStream(TStream& Stream)
     FDiskFileVersion = staged.Version;
     Invalidate();
     return true;
+}
+
+void TVeVAV::TakeOverDrawingSettings(TStagedDrawing& Staged)
+{
+    FColorOfBackGround = Staged.ColorOfBackGround;
+    FTheUNIT = Staged.Unit;
+    if (Staged.BkBitmap) {
+        QImage picture = Staged.BkBitmap->Image();
+        FBkBitmap.SwapImage(picture);
+        FBkBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    } else {
+        FBkBitmap.SetSize(0, 0);
+    }
+    FBkBitmapMode = Staged.BkBitmapMode;
+    FRatio = Staged.Ratio;
+    if (Staged.HasTag)
+        FTag = Staged.Tag;
 }
 
 } // namespace vevav

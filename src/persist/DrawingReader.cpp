@@ -116,7 +116,9 @@ void ReadShapes(TStream& S, TStagedDrawing& D, TRecordContext& C, const TShapeFa
 
 } // namespace
 
-void ReadDrawing(TStream& S, TStagedDrawing& D, const TShapeFactory& ACreate)
+namespace {
+
+void ReadDrawingInMemory(TStream& S, TStagedDrawing& D, const TShapeFactory& ACreate)
 {
     S.SetPosition(0);
     (void)S.ReadFixedText(64);  // maker
@@ -133,6 +135,21 @@ void ReadDrawing(TStream& S, TStagedDrawing& D, const TShapeFactory& ACreate)
     ReadShapes(S, D, context, ACreate);
     CheckAndRepairRelations(D.Shapes);
     // Bytes after the last shape are ignored.
+}
+
+} // namespace
+
+void ReadDrawing(TStream& S, TStagedDrawing& D, const TShapeFactory& ACreate)
+{
+    // A file is read into memory in one piece first: field by field it would cost a call into
+    // the file for every number.
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&S)) {
+        ReadDrawingInMemory(*memory, D, ACreate);
+        return;
+    }
+    TMemoryStream buffer;
+    buffer.LoadFromStream(S);
+    ReadDrawingInMemory(buffer, D, ACreate);
 }
 
 // ---- Relations ---------------------------------------------------------------------------------

@@ -46,7 +46,8 @@ struct TStagedDrawing {
 // Creates an empty shape of a class name ("TMyRectangle", ...), or nullptr for an unknown name.
 using TShapeFactory = std::function<std::unique_ptr<TMyShape>(const QString&)>;
 
-// Reads the whole drawing from position 0 of S into AStaged. Raises EReadError (a short stream),
+// Reads the whole drawing from position 0 of S (first copied into memory unless it is a memory
+// stream) into AStaged. Raises EReadError (a short stream),
 // EDrawingFormatError (a rule or bound broken), EInvalidGraphic (a damaged picture) or
 // EComponentError (a shape name that is not an identifier); AStaged is then to be thrown away.
 void ReadDrawing(TStream& S, TStagedDrawing& AStaged, const TShapeFactory& ACreate);
