@@ -55,7 +55,10 @@ inline TVectorDrawing BuildVectorDrawing(TVeVAV& d)
 
     v.EllipseId = d.AddShapeByCode(&d, TDrawTool::SpEllipse, {},
                                    {{60, 340}, {260, 340}, {260, 480}, {60, 480}}, 0, {});
-    d.GetShapeByID(v.EllipseId)->SetGradientFields(clRed, clBlue, TGradientStyle::gsLinearH);
+    TMyShape* ellipse = d.GetShapeByID(v.EllipseId);
+    ellipse->SetGradientFields(clRed, clBlue, TGradientStyle::gsLinearH);
+    // Without a brush of its own over it, so the gradient shows.
+    ellipse->Brush().SetStyle(TBrushStyle::bsClear);
     v.BesideEllipse = {66, 346};
 
     TBitmap picture;

@@ -5,6 +5,7 @@
 
 #include <QSizeF>
 #include <cstdint>
+#include <memory>
 
 #include "document/VeVAV.h"
 
@@ -25,5 +26,8 @@ public:
 
 // The document pixels per inch of a vector page.
 inline constexpr int32_t kVectorPixelsPerInch = 96;
+
+// An SVG document: written into the output in one piece once the painting has ended.
+std::unique_ptr<TVeVAV::TVectorTarget> NewSvgTarget();
 
 } // namespace vevav
