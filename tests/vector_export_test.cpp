@@ -62,7 +62,7 @@ struct TSvgRead {
     QXmlStreamAttributes Root;
     std::map<QString, int> Counts;
     QStringList Texts;
-    QStringList Families;
+    std::vector<QXmlStreamAttributes> TextAttributes;
     // Pictures drawn outside any clip (pattern tiles aside).
     int UnclippedImages = 0;
 };
@@ -87,7 +87,7 @@ TSvgRead ReadSvg(const QByteArray& document)
             if (name == QStringLiteral("image") && clipped == 0 && inPattern == 0)
                 ++r.UnclippedImages;
             if (name == QStringLiteral("text")) {
-                r.Families << xml.attributes().value(QStringLiteral("font-family")).toString();
+                r.TextAttributes.push_back(xml.attributes());
                 r.Texts << xml.readElementText();
                 clipping.pop_back();
             }
@@ -223,7 +223,8 @@ TEST_F(VectorExportTest, PdfOfTheDrawingHasThePageTextsFontsAndFillsOfTheBitmapE
     EXPECT_FALSE(text.contains(QStringLiteral("OutlineText")));
 
     // Every font is embedded.
-    const QStringList fonts = RunTool(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts);
+    const QStringList fonts =
+        RunTool(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(fonts.size(), 2) << "a header and at least one font";
     for (qsizetype i = 2; i < fonts.size(); ++i) {
         const QStringList cols = fonts[i].split(' ', Qt::SkipEmptyParts);
@@ -345,8 +346,21 @@ TEST_F(VectorExportTest, SvgOfTheDrawingHasThePageTextsClipsAndFillsOfTheBitmapE
 
     // Texts are text, in the order they are drawn; the outlined text is a path.
     EXPECT_EQ(r.Texts, v.Texts);
-    for (const QString& family : r.Families)
+    for (qsizetype i = 0; i < r.Texts.size(); ++i) {
+        const QXmlStreamAttributes& a = r.TextAttributes[size_t(i)];
+        const QString family = a.value(QStringLiteral("font-family")).toString();
         EXPECT_TRUE(family.startsWith(QStringLiteral("'DejaVu Sans'"))) << family.toStdString();
+        EXPECT_EQ(a.value(QStringLiteral("font-size")), QStringLiteral("16px"));
+        // Only the turned text turns, about its own starting point.
+        const QRegularExpression turn(QStringLiteral("^rotate\\(30 ([0-9.]+) ([0-9.]+)\\)$"));
+        const QRegularExpressionMatch m = turn.match(a.value(QStringLiteral("transform")));
+        EXPECT_EQ(m.hasMatch(), r.Texts[i] == QStringLiteral("TurnedText"))
+            << r.Texts[i].toStdString();
+        if (m.hasMatch()) {
+            EXPECT_EQ(m.captured(1), a.value(QStringLiteral("x")));
+            EXPECT_EQ(m.captured(2), a.value(QStringLiteral("y")));
+        }
+    }
     // The gradient and the turned picture are pictures, each inside its shape's clip; the
     // hatch is one pattern.
     EXPECT_EQ(r.Counts.at(QStringLiteral("image")), 2);
@@ -402,15 +416,31 @@ TEST_F(VectorExportTest, SvgTextKeepsMarkupCharactersAndDropsForbiddenOnes)
     const QString emoji = QString::fromUtf8("\xF0\x9F\x99\x82");
     const QString text = QStringLiteral("x\t<y>\r\n& ") + control + emoji + QChar(0xD800) +
                          QChar(0xFFFE) + QStringLiteral("z");
+    QFont font(family);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Bold);
+    font.setItalic(true);
+    font.setUnderline(true);
+    font.setStrikeOut(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     TSvgWriter writer(100, 50, QSizeF(10, 5));
-    writer.Text(QPointF(0, 20), text, QFont(family, 12));
+    writer.Text(QPointF(0, 20), text, font);
     writer.Finish();
     const TSvgRead direct = ReadSvg(writer.Document());
     ASSERT_TRUE(direct.Error.isEmpty()) << direct.Error.toStdString();
-    EXPECT_EQ(direct.Texts, QStringList(QStringLiteral("x\t<y>\r\n& ") + emoji + QStringLiteral("z")));
-    ASSERT_EQ(direct.Families.size(), 1);
-    EXPECT_TRUE(direct.Families[0].startsWith(QStringLiteral("'No \"Such\\' <Face>'")))
-        << direct.Families[0].toStdString();
+    EXPECT_EQ(direct.Texts,
+              QStringList(QStringLiteral("x\t<y>\r\n& ") + emoji + QStringLiteral("z")));
+    ASSERT_EQ(direct.TextAttributes.size(), 1u);
+    const QXmlStreamAttributes& a = direct.TextAttributes[0];
+    // The face asked for, then the one used instead.
+    const QString families = a.value(QStringLiteral("font-family")).toString();
+    EXPECT_TRUE(families.startsWith(QStringLiteral("'No \"Such\\' <Face>', '")))
+        << families.toStdString();
+    EXPECT_EQ(a.value(QStringLiteral("font-size")), QStringLiteral("12px"));
+    EXPECT_EQ(a.value(QStringLiteral("font-weight")), QStringLiteral("700"));
+    EXPECT_EQ(a.value(QStringLiteral("font-style")), QStringLiteral("italic"));
+    EXPECT_EQ(a.value(QStringLiteral("text-decoration")), QStringLiteral("underline line-through"));
+    EXPECT_EQ(a.value(QStringLiteral("letter-spacing")), QStringLiteral("2px"));
 }
 
 TEST_F(VectorExportTest, SvgOfTheSelectionIsItsBoxAndGoesOnTheClipboard)
@@ -432,8 +462,11 @@ TEST_F(VectorExportTest, SvgOfTheSelectionIsItsBoxAndGoesOnTheClipboard)
     const TSvgRead r = ReadSvg(document);
     ASSERT_TRUE(r.Error.isEmpty()) << r.Error.toStdString();
     EXPECT_EQ(r.Root.value(QStringLiteral("viewBox")), QStringLiteral("0 0 620 280"));
-    EXPECT_NEAR(r.Root.value(QStringLiteral("width")).chopped(2).toDouble(), 620 * 25.4 / 96, 1e-3);
-    EXPECT_NEAR(r.Root.value(QStringLiteral("height")).chopped(2).toDouble(), 280 * 25.4 / 96, 1e-3);
+    const auto mm = [&](const char* side) {
+        return r.Root.value(QLatin1String(side)).chopped(2).toDouble(); // "...mm"
+    };
+    EXPECT_NEAR(mm("width"), 620 * 25.4 / 96, 1e-3);
+    EXPECT_NEAR(mm("height"), 280 * 25.4 / 96, 1e-3);
     const QImage page = RenderSvg(svg, 620, 280);
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(Near(page.pixel(100 - 60, 590 - 340), qRgb(255, 0, 0)));

@@ -1,6 +1,6 @@
 // The metafile recorder: the paint device and its header, and the writer's bookkeeping: the
-// header's counts and box, the pen, brush and font objects (created once while they repeat, indices reused after
-// deletion), the clip, and the records that close the picture.
+// header's counts and box, the pen, brush and font objects (created once while they repeat,
+// indices reused after deletion), the clip, and the records that close the picture.
 
 #include "platform/EmfRecorder.h"
 

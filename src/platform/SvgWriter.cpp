@@ -106,8 +106,9 @@ void TSvgWriter::SetClip(const TPaintClip& clip)
             rule = "evenodd";
     }
     const QByteArray id = NextId('c');
-    FOut += "<defs><clipPath id=\"" + id + "\" clipPathUnits=\"userSpaceOnUse\"><path clip-rule=\"" +
-            rule + "\" d=\"" + d + "\"/></clipPath></defs>\n";
+    FOut += "<defs><clipPath id=\"" + id +
+            "\" clipPathUnits=\"userSpaceOnUse\"><path clip-rule=\"" + rule + "\" d=\"" + d +
+            "\"/></clipPath></defs>\n";
     FOut += "<g clip-path=\"url(#" + id + ")\">\n";
     FClipOpen = true;
 }
