@@ -1,6 +1,7 @@
 // Output of a seeded drawing of 10,000 mixed shapes on an A4 page at zoom 1: BMP and JPEG files
-// (and a BMP at zoom 4, painted in bands), a metafile file and the whole drawing as a metafile on
-// the clipboard, a preview at scale 1 and a 600 dpi PDF print job.
+// (and a BMP at zoom 4, painted in bands), a metafile file, PDF and SVG pages of the drawing, the
+// whole drawing as a metafile (and an SVG) on the clipboard, a preview at scale 1 and a 600 dpi
+// PDF print job.
 // Counters: the output's size and the process's peak resident memory (run one benchmark per
 // process, with --benchmark_filter, to read each one's own peak).
 
@@ -87,6 +88,28 @@ void BM_SaveToWmf(benchmark::State& state)
 }
 BENCHMARK(BM_SaveToWmf)->Unit(benchmark::kMillisecond);
 
+void BM_SaveToPdf(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    for (auto _ : state)
+        doc->SaveToPdf(file, true);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToSvg(benchmark::State& state)
+{
+    auto doc = MakeA4Drawing();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.svg"));
+    for (auto _ : state)
+        doc->SaveToSvg(file, true);
+    Report(state, file);
+}
+BENCHMARK(BM_SaveToSvg)->Unit(benchmark::kMillisecond);
+
 void BM_CopyToClipBoardAsWmf(benchmark::State& state)
 {
     auto doc = MakeA4Drawing();
@@ -96,6 +119,8 @@ void BM_CopyToClipBoardAsWmf(benchmark::State& state)
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     state.counters["output_MiB"] =
         data ? double(data->data(QStringLiteral("image/emf")).size()) / (1024.0 * 1024.0) : 0;
+    state.counters["svg_MiB"] =
+        data ? double(data->data(QStringLiteral("image/svg+xml")).size()) / (1024.0 * 1024.0) : 0;
     state.counters["peak_RSS_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_CopyToClipBoardAsWmf)->Unit(benchmark::kMillisecond);

@@ -34,6 +34,7 @@
 #include "shapes/UserData.h"
 
 class QLabel;
+class QIODevice;
 
 namespace vevav {
 
@@ -215,6 +216,32 @@ public:
     // The height in document pixels that y is flipped against: the control's height at zoom 1.
     double DxfPageHeight() const;
 
+    // ---- Vector export (src/output/) -------------------------------------------------------------
+    // The drawing as a PDF or SVG page of PageWidth x PageHeight mm, drawn at zoom 1 in document
+    // pixels (1/96 inch) whatever the view's zoom: the background colour when asked, the
+    // background picture and every visible shape with its link points, no grid and no handles.
+    // True once the file is written. EInvalidGraphic for a page without a usable size before the
+    // file is touched; EFCreateError or EWriteError when the file cannot be written (an existing
+    // file then stays). The zoom and every stored point are as they were on every way out.
+    bool SaveToPdf(const QString& FileName, bool saveBackColor);
+    bool SaveToSvg(const QString& FileName, bool saveBackColor);
+    // The shapes CopyToClipBoardAsWmf takes, in its order, on a page of their box at zoom 1. False,
+    // and no file written, when nothing is selected.
+    bool SaveSelectedToPdf(const QString& FileName);
+    bool SaveSelectedToSvg(const QString& FileName);
+    // A vector file format: a paint device for a page in document pixels that writes into a file
+    // or buffer, and the end of that file once the painting has ended (src/output/VectorTarget.h).
+    class TVectorTarget;
+
+private:
+    bool SaveVectorPage(const QString& FileName, bool saveBackColor, TVectorTarget& ATarget);
+    bool SaveVectorSelection(const QString& FileName, TVectorTarget& ATarget);
+    // The shapes painted at zoom 1 onto a page of their box, written into AOut.
+    void WriteVectorSelection(QIODevice& AOut, const TMyShapeNo& AShapes, TVectorTarget& ATarget);
+    // The selection's shapes that can be drawn, in selection order.
+    TMyShapeNo CopiedShapes() const;
+
+public:
     // ---- Selection ---------------------------------------------------------------------------
     // Selects the shape's outermost group (the shape itself when it is not grouped), once.
     void AddWorkingShapes(TMyShape* AShape);

@@ -1,7 +1,9 @@
 // The drawing as an enhanced metafile: the control's area into a file, the selection onto the
-// system clipboard. Shapes paint themselves onto the recorder's canvas as onto a bitmap; the
-// recording is made in memory, so a failure part way leaves the file or the clipboard untouched.
+// system clipboard (with an SVG document of it beside). Shapes paint themselves onto the
+// recorder's canvas as onto a bitmap; the recording is made in memory, so a failure part way
+// leaves the file or the clipboard untouched.
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -13,6 +15,7 @@
 #include "document/VeVAV.h"
 #include "output/OutputScope.h"
 #include "output/SaveFile.h"
+#include "output/VectorTarget.h"
 #include "platform/Canvas.h"
 #include "platform/EmfRecorder.h"
 #include "platform/Exceptions.h"
@@ -62,10 +65,7 @@ void TVeVAV::CopyToClipBoardAsWmf()
     const int32_t top = Round(box.Top);
     const int32_t width = Round(double(box.Right) - box.Left);
     const int32_t height = Round(double(box.Bottom) - box.Top);
-    TMyShapeNo shapes;
-    for (const TMyShape* s : WorkingShapes)
-        if (s && GetShapeByNo(s->ShapeNo) == s)
-            shapes.push_back(uint32_t(s->ShapeNo));
+    const TMyShapeNo shapes = CopiedShapes();
 
     QByteArray bytes;
     {
@@ -82,12 +82,27 @@ void TVeVAV::CopyToClipBoardAsWmf()
         canvas.Release();
         bytes = recorder.Finish();
     }
+    // The same shapes as an SVG page of their box at zoom 1. A selection too large for a page
+    // goes on the clipboard as a metafile only.
+    QByteArray svg;
+    if (!shapes.empty()) {
+        try {
+            QBuffer buffer(&svg);
+            buffer.open(QIODevice::WriteOnly);
+            const std::unique_ptr<TVectorTarget> target = NewSvgTarget();
+            WriteVectorSelection(buffer, shapes, *target);
+        } catch (const EInvalidGraphic&) {
+            svg.clear();
+        }
+    }
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
     auto data = std::make_unique<QMimeData>();
     data->setData(QStringLiteral("image/emf"), bytes);
     data->setData(QStringLiteral("image/x-emf"), bytes);
+    if (!svg.isEmpty())
+        data->setData(QStringLiteral("image/svg+xml"), svg);
     clipboard->setMimeData(data.release());
 }
 

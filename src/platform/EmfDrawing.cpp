@@ -1,15 +1,13 @@
-// The metafile engine's drawing calls: shapes, lines, paths, text with its advances and pictures
-// as records, with 16-bit points while every point fits and 32-bit ones beyond.
+// The metafile writer's drawing operations: shapes, lines, paths, text with its advances and
+// pictures as records, with 16-bit points while every point fits and 32-bit ones beyond.
 
 #include <QFontMetricsF>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QTextItem>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/EmfPaintEngine.h"
+#include "platform/EmfWriter.h"
 #include "platform/EmfRecords.h"
 #include "platform/Round.h"
 
@@ -76,7 +74,7 @@ QRect BoxOf(QPoint topLeft, const QRect& r)
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-void TEmfPaintEngine::WritePoints(uint32_t type16, uint32_t type32,
+void TEmfWriter::WritePoints(uint32_t type16, uint32_t type32,
                                   const std::vector<QPoint>& points)
 {
     const QRect bounds = BoundsOf(points);
@@ -93,36 +91,24 @@ void TEmfPaintEngine::WritePoints(uint32_t type16, uint32_t type32,
     Add(r);
 }
 
-void TEmfPaintEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode)
+void TEmfWriter::Polygon(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode)
 {
-    if (count < 2 || FFinished)
-        return;
     const std::vector<QPoint> mapped = MapAll(points, count);
     const int m = StrokeMargin();
-    if (mode == PolylineMode) {
-        if (FPen.style() == Qt::NoPen)
-            return;
+    if (mode == QPaintEngine::PolylineMode) {
         SelectPen();
         WritePoints(EMR_POLYLINE16, EMR_POLYLINE, mapped);
     } else {
         SelectPen();
         SelectBrush();
-        SetFillMode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        SetFillMode(mode == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
         WritePoints(EMR_POLYGON16, EMR_POLYGON, mapped);
     }
     AddBounds(BoundsOf(mapped).adjusted(-m, -m, m, m));
 }
 
-void TEmfPaintEngine::drawPolygon(const QPoint* points, int count, PolygonDrawMode mode)
+void TEmfWriter::Lines(const QLineF* lines, int count)
 {
-    std::vector<QPointF> f(points, points + std::max(count, 0));
-    drawPolygon(f.data(), count, mode);
-}
-
-void TEmfPaintEngine::drawLines(const QLineF* lines, int count)
-{
-    if (FFinished || FPen.style() == Qt::NoPen)
-        return;
     SelectPen();
     const int m = StrokeMargin();
     for (int i = 0; i < count; ++i) {
@@ -138,16 +124,8 @@ void TEmfPaintEngine::drawLines(const QLineF* lines, int count)
     }
 }
 
-void TEmfPaintEngine::drawLines(const QLine* lines, int count)
+void TEmfWriter::Points(const QPointF* points, int count)
 {
-    std::vector<QLineF> f(lines, lines + std::max(count, 0));
-    drawLines(f.data(), count);
-}
-
-void TEmfPaintEngine::drawPoints(const QPointF* points, int count)
-{
-    if (FFinished || FPen.style() == Qt::NoPen)
-        return;
     SelectPen();
     // A line to the next pixel leaves that pixel out: one pixel each.
     for (int i = 0; i < count; ++i) {
@@ -162,45 +140,19 @@ void TEmfPaintEngine::drawPoints(const QPointF* points, int count)
     }
 }
 
-void TEmfPaintEngine::drawPoints(const QPoint* points, int count)
+void TEmfWriter::Rect(const QRect& q)
 {
-    std::vector<QPointF> f(points, points + std::max(count, 0));
-    drawPoints(f.data(), count);
+    const QRect box = BoxOf(Map(q.topLeft()), q);
+    SelectPen();
+    SelectBrush();
+    TRecord r(EMR_RECTANGLE);
+    r.I32(box.left()).I32(box.top()).I32(box.right() + 1).I32(box.bottom() + 1);
+    Add(r);
+    AddBounds(box);
 }
 
-void TEmfPaintEngine::drawRects(const QRect* rects, int count)
+void TEmfWriter::Ellipse(const QRect& q)
 {
-    if (FFinished)
-        return;
-    for (int i = 0; i < count; ++i) {
-        const QRect& q = rects[i];
-        if (!TranslationOnly()) {
-            const QPointF corners[4] = {q.topLeft(), QPointF(q.left() + q.width(), q.top()),
-                                        QPointF(q.left() + q.width(), q.top() + q.height()),
-                                        QPointF(q.left(), q.top() + q.height())};
-            drawPolygon(corners, 4, OddEvenMode);
-            continue;
-        }
-        const QRect box = BoxOf(Map(q.topLeft()), q);
-        SelectPen();
-        SelectBrush();
-        TRecord r(EMR_RECTANGLE);
-        r.I32(box.left()).I32(box.top()).I32(box.right() + 1).I32(box.bottom() + 1);
-        Add(r);
-        AddBounds(box);
-    }
-}
-
-void TEmfPaintEngine::drawEllipse(const QRect& q)
-{
-    if (FFinished)
-        return;
-    if (!TranslationOnly()) {
-        QPainterPath path;
-        path.addEllipse(QRectF(q));
-        drawPath(path);
-        return;
-    }
     const QRect box = BoxOf(Map(q.topLeft()), q);
     SelectPen();
     SelectBrush();
@@ -211,7 +163,7 @@ void TEmfPaintEngine::drawEllipse(const QRect& q)
     AddBounds(box.adjusted(-m, -m, m, m));
 }
 
-void TEmfPaintEngine::WritePathBody(const QPainterPath& path)
+void TEmfWriter::WritePathBody(const QPainterPath& path)
 {
     std::vector<QPoint> all;
     all.reserve(size_t(path.elementCount()));
@@ -287,14 +239,10 @@ void TEmfPaintEngine::WritePathBody(const QPainterPath& path)
     closeIfBack();
 }
 
-void TEmfPaintEngine::drawPath(const QPainterPath& path)
+void TEmfWriter::Path(const QPainterPath& path)
 {
-    if (FFinished || path.isEmpty())
-        return;
     const bool stroke = FPen.style() != Qt::NoPen;
     const bool fill = FBrush.style() != Qt::NoBrush;
-    if (!stroke && !fill)
-        return;
     SelectPen();
     if (fill)
         SelectBrush();
@@ -311,12 +259,8 @@ void TEmfPaintEngine::drawPath(const QPainterPath& path)
     AddBounds(bounds);
 }
 
-void TEmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item)
+void TEmfWriter::Text(const QPointF& p, const QString& text, const QFont& font)
 {
-    const QString text = item.text();
-    if (FFinished || text.isEmpty())
-        return;
-    const QFont font = item.font();
     const double scale = std::hypot(FTransform.m11(), FTransform.m12());
     const int32_t escapement =
         Round(std::atan2(-FTransform.m12(), FTransform.m11()) * 1800 / M_PI);
@@ -375,11 +319,8 @@ void TEmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& item)
     AddBounds(bounds);
 }
 
-void TEmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const QRectF& sr,
-                                Qt::ImageConversionFlags)
+void TEmfWriter::Image(const QRectF& rect, const QImage& image, const QRectF& sr)
 {
-    if (FFinished || image.isNull())
-        return;
     const QImage part = image.copy(sr.toAlignedRect());
     if (part.isNull() || part.width() <= 0 || part.height() <= 0)
         return;
@@ -399,11 +340,6 @@ void TEmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const Q
     r.Bytes(dib.Info).Bytes(dib.Bits);
     Add(r);
     AddBounds(dest);
-}
-
-void TEmfPaintEngine::drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr)
-{
-    drawImage(r, pm.toImage(), sr, Qt::AutoColor);
 }
 
 } // namespace vevav

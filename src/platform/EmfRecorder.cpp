@@ -1,18 +1,17 @@
-// The metafile recorder: the paint device, and its engine's bookkeeping: the header's counts and
-// box, the pen, brush and font objects (created once while they repeat, indices reused after
-// deletion), the clip, and the records that close the picture.
+// The metafile recorder: the paint device and its header, and the writer's bookkeeping: the
+// header's counts and box, the pen, brush and font objects (created once while they repeat,
+// indices reused after deletion), the clip, and the records that close the picture.
 
 #include "platform/EmfRecorder.h"
 
 #include <QGradient>
-#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/EmfPaintEngine.h"
+#include "platform/EmfWriter.h"
 #include "platform/EmfRecords.h"
 #include "platform/Round.h"
 
@@ -61,8 +60,7 @@ uint32_t DashStyle(const QPen& pen)
 } // namespace
 
 
-TEmfPaintEngine::TEmfPaintEngine(int width, int height, int)
-    : QPaintEngine(QPaintEngine::AllFeatures), FWidth(width), FHeight(height)
+TEmfWriter::TEmfWriter(int width, int height) : FWidth(width), FHeight(height)
 {
     Simple(EMR_SETMAPMODE, MM_TEXT);
     Simple(EMR_SETBKMODE, BK_TRANSPARENT);
@@ -75,44 +73,44 @@ TEmfPaintEngine::TEmfPaintEngine(int width, int height, int)
     Bare(EMR_SAVEDC);
 }
 
-void TEmfPaintEngine::Add(TRecord& record)
+void TEmfWriter::Add(TRecord& record)
 {
     FBody.append(record.Finish());
     ++FRecords;
 }
 
-void TEmfPaintEngine::Simple(uint32_t type, uint32_t value)
+void TEmfWriter::Simple(uint32_t type, uint32_t value)
 {
     TRecord r(type);
     r.U32(value);
     Add(r);
 }
 
-void TEmfPaintEngine::Bare(uint32_t type)
+void TEmfWriter::Bare(uint32_t type)
 {
     TRecord r(type);
     Add(r);
 }
 
-void TEmfPaintEngine::AddBounds(const QRect& r)
+void TEmfWriter::AddBounds(const QRect& r)
 {
     const QRect inside = r.intersected(QRect(0, 0, FWidth, FHeight));
     if (!inside.isEmpty())
         FBounds = FBounds.united(inside);
 }
 
-void TEmfPaintEngine::WriteBounds(TRecord& r, const QRect& b)
+void TEmfWriter::WriteBounds(TRecord& r, const QRect& b)
 {
     r.I32(b.left()).I32(b.top()).I32(b.right()).I32(b.bottom());
 }
 
-QPoint TEmfPaintEngine::Map(const QPointF& p) const
+QPoint TEmfWriter::Map(const QPointF& p) const
 {
     const QPointF d = FTransform.map(p);
     return QPoint(Round(d.x()), Round(d.y()));
 }
 
-std::vector<QPoint> TEmfPaintEngine::MapAll(const QPointF* points, int count) const
+std::vector<QPoint> TEmfWriter::MapAll(const QPointF* points, int count) const
 {
     std::vector<QPoint> out;
     out.reserve(size_t(std::max(count, 0)));
@@ -121,29 +119,16 @@ std::vector<QPoint> TEmfPaintEngine::MapAll(const QPointF* points, int count) co
     return out;
 }
 
-int TEmfPaintEngine::StrokeMargin() const
+int TEmfWriter::StrokeMargin() const
 {
     if (FPen.style() == Qt::NoPen || FPen.isCosmetic())
         return 1;
     return int(std::ceil(std::min(FPen.widthF(), 1e6) / 2)) + 1;
 }
 
-void TEmfPaintEngine::updateState(const QPaintEngineState& state)
-{
-    const DirtyFlags flags = state.state();
-    if (flags & DirtyPen)
-        FPen = state.pen();
-    if (flags & DirtyBrush)
-        FBrush = state.brush();
-    if (flags & DirtyTransform)
-        FTransform = state.transform();
-    if (flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled))
-        SetClip();
-}
-
 // ---- Objects -----------------------------------------------------------------------------------
 
-uint32_t TEmfPaintEngine::NewIndex()
+uint32_t TEmfWriter::NewIndex()
 {
     uint32_t i = 1;
     while (i < FUsed.size() && FUsed[i])
@@ -156,7 +141,7 @@ uint32_t TEmfPaintEngine::NewIndex()
     return i;
 }
 
-void TEmfPaintEngine::Delete(uint32_t index)
+void TEmfWriter::Delete(uint32_t index)
 {
     if (index == 0)
         return;
@@ -164,7 +149,7 @@ void TEmfPaintEngine::Delete(uint32_t index)
     FUsed[index] = false;
 }
 
-void TEmfPaintEngine::SelectPen()
+void TEmfWriter::SelectPen()
 {
     TPenKey key;
     const bool none = FPen.style() == Qt::NoPen;
@@ -212,7 +197,7 @@ void TEmfPaintEngine::SelectPen()
     FPenSet = true;
 }
 
-void TEmfPaintEngine::SelectNoBrush()
+void TEmfWriter::SelectNoBrush()
 {
     if (FBrushSet && FBrushIndex == 0)
         return;
@@ -222,7 +207,7 @@ void TEmfPaintEngine::SelectNoBrush()
     FBrushSet = true;
 }
 
-void TEmfPaintEngine::SelectBrush()
+void TEmfWriter::SelectBrush()
 {
     const Qt::BrushStyle style = FBrush.style();
     if (style == Qt::NoBrush) {
@@ -276,7 +261,7 @@ void TEmfPaintEngine::SelectBrush()
     FBrushSet = true;
 }
 
-void TEmfPaintEngine::SelectFont(const QByteArray& logFont)
+void TEmfWriter::SelectFont(const QByteArray& logFont)
 {
     if (FFontIndex != 0 && logFont == FFontKey)
         return;
@@ -290,7 +275,7 @@ void TEmfPaintEngine::SelectFont(const QByteArray& logFont)
     FFontKey = logFont;
 }
 
-void TEmfPaintEngine::SetFillMode(Qt::FillRule rule)
+void TEmfWriter::SetFillMode(Qt::FillRule rule)
 {
     const uint32_t mode = rule == Qt::WindingFill ? 2 : 1;
     if (mode != FFillMode) {
@@ -299,7 +284,7 @@ void TEmfPaintEngine::SetFillMode(Qt::FillRule rule)
     }
 }
 
-void TEmfPaintEngine::ResetClip()
+void TEmfWriter::ResetClip()
 {
     if (!FClipped)
         return;
@@ -309,30 +294,27 @@ void TEmfPaintEngine::ResetClip()
     FClipped = false;
 }
 
-void TEmfPaintEngine::SetClip()
+void TEmfWriter::SetClip(const TPaintClip& clip)
 {
-    QPainter* p = painter();
-    if (!p || !p->hasClipping()) {
+    if (clip.Kind == TPaintClip::TKind::None) {
         ResetClip();
         return;
     }
-    const QPaintEngineState* s = state;
-    if (s && (s->state() & DirtyClipPath) && s->clipOperation() != Qt::NoClip) {
+    if (clip.Kind == TPaintClip::TKind::Path) {
         // A clip that is not a set of rectangles: selected as a path.
-        const QPainterPath path = p->clipPath();
         const QTransform saved = FTransform;
-        FTransform = p->transform();
+        FTransform = clip.PathTransform;
         Bare(EMR_BEGINPATH);
-        WritePathBody(path);
+        WritePathBody(clip.Path);
         Bare(EMR_ENDPATH);
         FTransform = saved;
-        SetFillMode(path.fillRule());
+        SetFillMode(clip.Path.fillRule());
         Simple(EMR_SELECTCLIPPATH, RGN_COPY);
         FClipped = true;
         return;
     }
     // The region in device pixels, as rectangles.
-    const QRegion region = p->transform().map(p->clipRegion());
+    const QRegion& region = clip.Region;
     TRecord r(EMR_EXTSELECTCLIPRGN);
     const uint32_t count = uint32_t(region.rectCount());
     const QRect bound = region.boundingRect();
@@ -348,81 +330,52 @@ void TEmfPaintEngine::SetClip()
     FClipped = true;
 }
 
-QByteArray TEmfPaintEngine::Finish()
+void TEmfWriter::Finish()
 {
-    if (!FFinished) {
-        FFinished = true;
-        Simple(EMR_RESTOREDC, uint32_t(-1));
-        // The clip ends with the picture; the objects are deselected by the restore and deleted.
-        FClipped = true;
-        ResetClip();
-        for (uint32_t* index : {&FPenIndex, &FBrushIndex, &FFontIndex}) {
-            Delete(*index);
-            *index = 0;
-        }
-        TRecord eof(EMR_EOF);
-        eof.U32(0).U32(16).U32(20);
-        Add(eof);
+    Simple(EMR_RESTOREDC, uint32_t(-1));
+    // The clip ends with the picture; the objects are deselected by the restore and deleted.
+    FClipped = true;
+    ResetClip();
+    for (uint32_t* index : {&FPenIndex, &FBrushIndex, &FFontIndex}) {
+        Delete(*index);
+        *index = 0;
     }
-
-    return FBody;
+    TRecord eof(EMR_EOF);
+    eof.U32(0).U32(16).U32(20);
+    Add(eof);
 }
 
 // ---- The device --------------------------------------------------------------------------------
 
 TEmfRecorder::TEmfRecorder(int width, int height, int pixelsPerInch)
-    : FWidth(std::max(width, 1)), FHeight(std::max(height, 1)),
-      FPixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96),
-      FEngine(std::make_unique<TEmfPaintEngine>(FWidth, FHeight, FPixelsPerInch))
+    : TRecordingDevice(width, height, pixelsPerInch,
+                       std::make_unique<TEmfWriter>(std::max(width, 1), std::max(height, 1)))
 {
-}
-
-TEmfRecorder::~TEmfRecorder() = default;
-
-QPaintEngine* TEmfRecorder::paintEngine() const
-{
-    return FEngine.get();
-}
-
-int TEmfRecorder::metric(PaintDeviceMetric metric) const
-{
-    switch (metric) {
-    case PdmWidth: return FWidth;
-    case PdmHeight: return FHeight;
-    case PdmWidthMM: return std::max(1, Round(FWidth * 25.4 / FPixelsPerInch));
-    case PdmHeightMM: return std::max(1, Round(FHeight * 25.4 / FPixelsPerInch));
-    case PdmNumColors: return 1 << 24;
-    case PdmDepth: return 24;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return FPixelsPerInch;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-    }
-    return 0;
 }
 
 QByteArray TEmfRecorder::Finish()
 {
-    const QByteArray body = FEngine->Finish();
+    TRecordingDevice::Finish();
+    const auto& writer = static_cast<const TEmfWriter&>(Writer());
+    const QByteArray& body = writer.Body();
     // A short description (the program and the picture, each ended by a null): some readers
     // reject a long one in a small file.
     const QString description = QStringLiteral("VeVAV") + QChar(0) + QStringLiteral("Drawing") +
                                 QChar(0) + QChar(0);
     const uint32_t descriptionBytes = (uint32_t(description.size()) * 2 + 3) & ~3u;
     const uint32_t headerSize = HeaderSize + descriptionBytes;
-    const int ppi = FPixelsPerInch;
+    const int ppi = PixelsPerInch();
     TRecord h(EMR_HEADER);
-    if (const QRect b = FEngine->Bounds(); b.isEmpty())
+    if (const QRect b = writer.Bounds(); b.isEmpty())
         h.I32(0).I32(0).I32(-1).I32(-1);
     else
         h.I32(b.left()).I32(b.top()).I32(b.right()).I32(b.bottom());
     // The frame in hundredths of a millimetre, inclusive.
-    h.I32(0).I32(0).I32(Round(FWidth * 2540.0 / ppi) - 1).I32(Round(FHeight * 2540.0 / ppi) - 1);
+    h.I32(0).I32(0).I32(Round(PictureWidth() * 2540.0 / ppi) - 1)
+        .I32(Round(PictureHeight() * 2540.0 / ppi) - 1);
     h.U32(EmfSignature).U32(EmfVersion);
-    h.U32(headerSize + uint32_t(body.size())).U32(FEngine->Records() + 1);
-    h.U16(uint16_t(std::min<uint32_t>(FEngine->MaxIndex() + 1, 0xFFFF))).U16(0);
+    h.U32(headerSize + uint32_t(body.size())).U32(writer.Records() + 1);
+    h.U16(uint16_t(std::min<uint32_t>(writer.MaxIndex() + 1, 0xFFFF))).U16(0);
     h.U32(uint32_t(description.size())).U32(HeaderSize).U32(0);
     // A reference device at the screen's resolution: 508 x 381 mm is 20 x 15 inches.
     h.I32(20 * ppi).I32(15 * ppi).I32(508).I32(381);

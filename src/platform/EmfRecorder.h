@@ -10,38 +10,19 @@
 // its pixel size and the given resolution.
 
 #include <QByteArray>
-#include <QPaintDevice>
-#include <memory>
+
+#include "platform/RecordingPaintEngine.h"
 
 namespace vevav {
 
-class TEmfPaintEngine;
-
-class TEmfRecorder : public QPaintDevice {
+class TEmfRecorder : public TRecordingDevice {
 public:
     TEmfRecorder(int width, int height, int pixelsPerInch);
-    ~TEmfRecorder() override;
-    TEmfRecorder(const TEmfRecorder&) = delete;
-    TEmfRecorder& operator=(const TEmfRecorder&) = delete;
 
-    QPaintEngine* paintEngine() const override;
     // The whole file: header, everything recorded, the closing records (clip reset, every object
     // deleted) and the end-of-file record. End the painter first: the recording is closed, later
     // painting is not recorded, and calling Finish again answers the same bytes.
     QByteArray Finish();
-
-    int PictureWidth() const { return FWidth; }
-    int PictureHeight() const { return FHeight; }
-    int PixelsPerInch() const { return FPixelsPerInch; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override;
-
-private:
-    int FWidth;
-    int FHeight;
-    int FPixelsPerInch;
-    std::unique_ptr<TEmfPaintEngine> FEngine;
 };
 
 } // namespace vevav

@@ -1,12 +1,11 @@
 #pragma once
-// The paint engine behind the metafile recorder: what a painter draws becomes EMF records. Its
-// object and state bookkeeping (pens, brushes, fonts, clip, header counts) and its drawing calls
-// live in two files; this declaration joins them.
+// The metafile writer behind the recorder: what the recording engine hands over becomes EMF
+// records. Its object and state bookkeeping (pens, brushes, fonts, clip, header counts) and its
+// drawing operations live in two files; this declaration joins them.
 
 #include <QBrush>
 #include <QByteArray>
 #include <QColor>
-#include <QPaintEngine>
 #include <QPen>
 #include <QRect>
 #include <QTransform>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/EmfRecords.h"
+#include "platform/RecordingPaintEngine.h"
 
 namespace vevav {
 
@@ -40,32 +40,25 @@ struct TBrushKey {
     bool operator==(const TBrushKey&) const = default;
 };
 
-class TEmfPaintEngine : public QPaintEngine {
+class TEmfWriter final : public TPaintWriter {
 public:
-    TEmfPaintEngine(int width, int height, int pixelsPerInch);
+    // A picture of width x height device pixels.
+    TEmfWriter(int width, int height);
 
-    bool begin(QPaintDevice*) override { return !FFinished; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& state) override;
+    void SetClip(const TPaintClip& clip) override;
+    void Polygon(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode) override;
+    void Lines(const QLineF* lines, int count) override;
+    void Points(const QPointF* points, int count) override;
+    void Rect(const QRect& rect) override;
+    void Ellipse(const QRect& rect) override;
+    void Path(const QPainterPath& path) override;
+    void Text(const QPointF& p, const QString& text, const QFont& font) override;
+    void Image(const QRectF& rect, const QImage& image, const QRectF& sr) override;
+    // The closing records: clip reset, objects deleted, end-of-file record.
+    void Finish() override;
 
-    void drawRects(const QRect* rects, int count) override;
-    void drawEllipse(const QRect& r) override;
-    void drawLines(const QLineF* lines, int count) override;
-    void drawLines(const QLine* lines, int count) override;
-    void drawPoints(const QPointF* points, int count) override;
-    void drawPoints(const QPoint* points, int count) override;
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override;
-    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override;
-    void drawPath(const QPainterPath& path) override;
-    void drawTextItem(const QPointF& p, const QTextItem& item) override;
-    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override;
-    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr,
-                   Qt::ImageConversionFlags flags) override;
-
-    // Ends the recording (clip reset, objects deleted, end-of-file record) and answers the
-    // records after the header.
-    QByteArray Finish();
+    // The records after the header.
+    const QByteArray& Body() const { return FBody; }
     uint32_t Records() const { return FRecords; }
     uint32_t MaxIndex() const { return FMaxIndex; }
     QRect Bounds() const { return FBounds; }
@@ -79,7 +72,6 @@ private:
     QPoint Map(const QPointF& p) const;
     std::vector<QPoint> MapAll(const QPointF* points, int count) const;
     int StrokeMargin() const;
-    bool TranslationOnly() const { return FTransform.type() <= QTransform::TxTranslate; }
 
     // Objects: indices from 1, the lowest free one reused.
     uint32_t NewIndex();
@@ -89,12 +81,10 @@ private:
     void SelectNoBrush();
     void SelectFont(const QByteArray& logFont);
     void SetFillMode(Qt::FillRule rule);
-    void SetClip();
     void ResetClip();
 
     void WritePoints(uint32_t type16, uint32_t type32, const std::vector<QPoint>& points);
     void WritePathBody(const QPainterPath& path);
-    void ClosePath(bool stroke, bool fill, const QRect& bounds);
 
     int FWidth;
     int FHeight;
@@ -103,11 +93,7 @@ private:
     std::vector<bool> FUsed{false}; // slot 0 is never an object
     uint32_t FMaxIndex = 0;
     QRect FBounds;
-    bool FFinished = false;
 
-    QPen FPen;
-    QBrush FBrush;
-    QTransform FTransform;
     bool FPenSet = false, FBrushSet = false;
     TPenKey FPenKey;
     TBrushKey FBrushKey;
