@@ -74,6 +74,12 @@ void BuildFileMenu(TDrawWindow& w)
     A.ExportDxf = Add(w, e, QStringLiteral("DXF…"), "image-x-generic",
                       QStringLiteral("The shapes as a DXF drawing in millimetres"), {},
                       [&f] { f.Export(QStringLiteral("dxf")); });
+    A.ExportPdf = Add(w, e, QStringLiteral("PDF…"), "application-pdf",
+                      QStringLiteral("The page as a PDF document, with its texts kept as text"), {},
+                      [&f] { f.Export(QStringLiteral("pdf")); });
+    A.ExportSvg = Add(w, e, QStringLiteral("SVG…"), "image-svg+xml",
+                      QStringLiteral("The page as an SVG drawing for web pages"), {},
+                      [&f] { f.Export(QStringLiteral("svg")); });
     m->addSeparator();
     A.Print = Add(w, m, QStringLiteral("&Print…"), "document-print",
                   QStringLiteral("Print the page"), QKeySequence::Print, [&f] { f.Print(); });

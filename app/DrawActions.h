@@ -20,6 +20,8 @@ struct TDrawActions {
     QAction* ExportJpeg = nullptr;
     QAction* ExportEmf = nullptr;
     QAction* ExportDxf = nullptr;
+    QAction* ExportPdf = nullptr;
+    QAction* ExportSvg = nullptr;
     QAction* Print = nullptr;
     QAction* PrintPreview = nullptr;
     QAction* Quit = nullptr;

@@ -33,6 +33,8 @@ constexpr TExportKind Kinds[] = {
     {"jpeg", "Export JPEG", "JPEG pictures (*.jpg *.jpeg)", "jpg"},
     {"emf", "Export Metafile", "Enhanced metafiles (*.emf)", "emf"},
     {"dxf", "Export DXF", "DXF drawings (*.dxf)", "dxf"},
+    {"pdf", "Export PDF", "PDF documents (*.pdf)", "pdf"},
+    {"svg", "Export SVG", "SVG drawings (*.svg)", "svg"},
 };
 
 const TExportKind* Find(const QString& kind)
@@ -79,6 +81,10 @@ bool TDrawFile::ExportTo(const QString& kind, const QString& fileName)
             d.SaveToWmf(fileName);
         } else if (kind == QLatin1String("dxf")) {
             d.SaveToDxf(fileName);
+        } else if (kind == QLatin1String("pdf")) {
+            ok = d.SaveToPdf(fileName, true);
+        } else if (kind == QLatin1String("svg")) {
+            ok = d.SaveToSvg(fileName, true);
         } else {
             ok = false;
         }

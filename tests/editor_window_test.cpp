@@ -433,7 +433,7 @@ TEST_F(EditorWindowTest, UnsavedWorkIsAskedAboutBeforeItWouldBeLost)
 TEST_F(EditorWindowTest, ExportsWriteTheirFiles)
 {
     DrawRectangle({100, 100}, {200, 180});
-    for (const char* kind : {"png", "jpeg", "emf", "dxf"}) {
+    for (const char* kind : {"png", "jpeg", "emf", "dxf", "pdf", "svg"}) {
         SCOPED_TRACE(kind);
         W->FileToSave = TempFile(QStringLiteral("out-") + QString::fromLatin1(kind));
         ASSERT_TRUE(Window().File->Export(QString::fromLatin1(kind)));
