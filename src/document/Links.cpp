@@ -268,6 +268,12 @@ void TVeVAV::ChangeLinkShapes(TMyShape* AShape)
 {
     if (!AShape)
         return;
+    FollowConnectors(AShape);
+    Invalidate();
+}
+
+void TVeVAV::FollowConnectors(TMyShape* AShape)
+{
     std::set<const TMyShape*> visited;
     std::function<void(TMyShape*)> follow = [&](TMyShape* s) {
         if (!s || !visited.insert(s).second)
@@ -279,12 +285,13 @@ void TVeVAV::ChangeLinkShapes(TMyShape* AShape)
         for (uint32_t no : TMyShapeNo(s->LinkShapesNo)) {
             auto* line = no <= uint32_t(INT32_MAX) ? ShapeAs<TMyLinkLine>(GetShapeByNo(int32_t(no)))
                                                    : nullptr;
-            if (line)
+            if (line) {
                 FollowLinkedShape(s, line);
+                ShapeMoved(*line);
+            }
         }
     };
     follow(AShape);
-    Invalidate();
 }
 
 // ---- Crossings of a painting --------------------------------------------------------------------

@@ -234,8 +234,18 @@ TMyRect TVeVAV::GetShapeExtentInZoom(const TMyShape* AShape) const
 
 bool TVeVAV::IndexCurrent() const
 {
-    return FIndex.Built() && !FIndexStale && FIndexGeneration == FShapes.Generation() &&
-           FIndexZoom == FZoom;
+    return FIndex.Built() && !FIndexStale && FIndexZoom == FZoom;
+}
+
+void TVeVAV::ShapeMoved(const TMyShape& AShape)
+{
+    if (FIndexStale || !FShapes.Holds(&AShape))
+        return;
+    // The index holds top-level shapes: a child moves its group's box.
+    const TMyShape* root = AShape.HasParentShape()
+                               ? GetRootParentShape(const_cast<TMyShape*>(&AShape))
+                               : &AShape;
+    FChangedShapes.insert(root ? root : &AShape);
 }
 
 TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
@@ -283,20 +293,26 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
 
 const TShapeIndex& TVeVAV::CurrentIndex() const
 {
-    if (!IndexCurrent()) {
-        const double z = FZoom;
-        FIndex.Build(FShapes, [&](const TMyShape& s) {
-            const TMyRect points = GetPointsLTRB(s.ThePoints);
-            TMyRect extent = GetShapesLTRBinZoom(&s);
-            if (!WidenByOverhang(&s, extent))
-                return points;
-            // Back in document pixels; the queries widen their area by a pixel, which covers
-            // the rounding of this division.
-            return TMyRect{float(extent.Left / z), float(extent.Top / z),
-                           float(extent.Right / z), float(extent.Bottom / z)};
-        });
+    const double z = FZoom;
+    const auto boxOf = [&](const TMyShape& s) {
+        const TMyRect points = GetPointsLTRB(s.ThePoints);
+        TMyRect extent = GetShapesLTRBinZoom(&s);
+        if (!WidenByOverhang(&s, extent))
+            return points;
+        // Back in document pixels; the queries widen their area by a pixel, which covers
+        // the rounding of this division.
+        return TMyRect{float(extent.Left / z), float(extent.Top / z), float(extent.Right / z),
+                       float(extent.Bottom / z)};
+    };
+    if (IndexCurrent() && !FChangedShapes.empty()) {
+        for (const TMyShape* s : FChangedShapes)
+            FIndex.Update(*s, boxOf);
+        FChangedShapes.clear();
+    }
+    if (!IndexCurrent() || FIndex.Degraded()) {
+        FIndex.Build(FShapes, boxOf);
         FIndexStale = false;
-        FIndexGeneration = FShapes.Generation();
+        FChangedShapes.clear();
         FIndexZoom = z;
     }
     return FIndex;

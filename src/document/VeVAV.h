@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "connectors/LinkCrossings.h"
@@ -304,6 +305,8 @@ public:
     // ---- Connectors -----------------------------------------------------------------------------
     // Lets the connectors attached to the shape and its children follow it.
     void ChangeLinkShapes(TMyShape* AShape);
+    // The same without asking for a repaint: the connectors moved are told of (ShapeMoved).
+    void FollowConnectors(TMyShape* AShape);
     // A routed connector from link point SrcLinkPtId of SrcShape to DestLinkPtId of DestShape,
     // added as one "ACT_ADD" step and selected; its ShapeId, or -1 (nothing created).
     int32_t CreateLink(const QString& ALinkShapeName, TMyShape* SrcShape, int32_t SrcLinkPtId,
@@ -738,14 +741,18 @@ public:
     bool DocumentLoading() const override { return IsLoading; }
     THotLink& HotLink() override { return FInteraction.HotLink; }
     TCanvas* ControlCanvas() override { return FShapeCanvasMuted ? nullptr : &Canvas(); }
-    // Every change of the document asks for a repaint: the shape index is rebuilt before its
-    // next use.
+    // A repaint asked for without saying what changed: the shape index is rebuilt before its
+    // next use (a host that wrote points itself asks for one).
     void Invalidate() override
     {
         FIndexStale = true;
+        FChangedShapes.clear();
         FAreasSinceChange = 0;
         TGraphicControl::Invalidate();
     }
+    // The shape's points or link points moved: the shape index places its top-level shape again
+    // before its next use.
+    void ShapeMoved(const TMyShape& AShape) override;
     // The top-level shapes a paint of the control area ARect takes, in drawing order: those on a
     // visible layer whose extent (GetShapeExtentInZoom) meets the area, and those larger than it.
     TMyShapeNo ShapesForArea(const TRect& ARect) const;
@@ -785,6 +792,8 @@ private:
     void SizeControlToPage(bool Width, bool Height);
     // Clears every reference the component keeps to shapes outside the list.
     void ForgetTransientShapes(const TMyShape* AShape = nullptr);
+    // Takes a shape leaving the list (nullptr: every shape) out of the shape index.
+    void ForgetIndexedShape(const TMyShape* AShape) const;
     // Detaches the connectors of a shape about to be deleted (and a connector from its shapes).
     void DetachLinks(TMyShape* AShape);
     // The numbers of the shape and its descendants that a deletion removes (locked ones stay),
@@ -887,12 +896,17 @@ private:
     TPoint FDragMousePt;
 
     bool FProcessing = false;
-    // The spatial index, rebuilt first when the document changed since it was built.
+    // Asks for a repaint after a change whose shapes were all told of (ShapeMoved, or the shape
+    // list's own operations): the shape index keeps the others where they are.
+    void InvalidateMoved() { TGraphicControl::Invalidate(); }
+    // The spatial index, brought up to date first: rebuilt after a change nobody described,
+    // else with the shapes that moved, joined or left placed again.
     const TShapeIndex& CurrentIndex() const;
     // The spatial index of the top-level shapes, and what it was built from.
     mutable TShapeIndex FIndex;
     mutable bool FIndexStale = true;
-    mutable uint64_t FIndexGeneration = 0;
+    // Top-level shapes to place again in the index (only while it is not stale).
+    mutable std::unordered_set<const TMyShape*> FChangedShapes;
     // An arc's extent depends on the zoom its curve is traced at.
     mutable double FIndexZoom = 0;
     bool IndexCurrent() const;
