@@ -247,6 +247,16 @@ TEST(LargeDocuments, TheShapeIndexFollowsRandomEditsShapeByShape)
                 return s && s->HasParentShape() ? doc->GetRootParentShape(s) : s;
             };
             auto compare = [&](int step, const char* edit) {
+                // Every top-level shape is found at its own extent, wherever it went.
+                for (const TMyShape* s : doc->MyShapes) {
+                    if (s->HasParentShape() || s->GetPointsCount() == 0)
+                        continue;
+                    const TMyRect e = doc->GetShapeExtentInZoom(s);
+                    const TMyShapeNo found = doc->ShapesMeeting(e);
+                    ASSERT_TRUE(std::binary_search(found.begin(), found.end(), uint32_t(s->ShapeNo)))
+                        << "shape " << s->ShapeNo << " lost after " << edit << " (step " << step
+                        << ")";
+                }
                 const int span = int(500 * zoom);
                 for (int k = 0; k < 12; ++k) {
                     const int x = int(below(uint32_t(span))) - 60, y = int(below(uint32_t(span))) - 60;
@@ -357,6 +367,87 @@ TEST(LargeDocuments, TheShapeIndexFollowsRandomEditsShapeByShape)
             }
         }
     }
+}
+
+TEST(LargeDocuments, PointsUnderTheMouseAreFoundAsALookAtEveryShapeFindsThem)
+{
+    // Link points a host placed far outside their shapes, members of groups, and line ends; the
+    // shape index is asked, the answer must be the first shape in drawing order, as a look at
+    // every shape gives it.
+    auto doc = NewDocument(21, 150);
+    std::mt19937 rng(4);
+    auto below = [&rng](uint32_t n) { return uint32_t(rng() % n); };
+    for (TMyShape* s : doc->MyShapes) {
+        if (below(3) == 0)
+            s->LinkPoints.push_back({s->GetPoint(0).X + 150, s->GetPoint(0).Y - 90});
+    }
+    for (int i = 0; i < 30; ++i) {
+        TMyShape* line = doc->CreateAddShapeByName(below(2) ? QStringLiteral("TMyLine")
+                                                            : QStringLiteral("TMyPolyLine"));
+        line->ThePoints = {{float(below(400)), float(below(400))},
+                           {float(below(400)), float(below(400))}};
+    }
+    doc->Invalidate();
+    auto linkByScan = [&](const TMyPoint& p, int32_t& no, int32_t& id) {
+        no = id = -1;
+        for (const TMyShape* s : doc->MyShapes) {
+            if (doc->WorkingShapes.size() > 1 && doc->IsInWorkingShape(s) >= 0)
+                continue;
+            for (int32_t i = 0; i < s->GetLinkPointsCount(); ++i)
+                if (InHotSquare(p.X, p.Y, s->GetLinkPointInZoom(i), 5)) {
+                    no = s->ShapeNo;
+                    id = i;
+                    return;
+                }
+        }
+    };
+    auto endByScan = [&](const TMyPoint& p, int32_t& id, int32_t& no) {
+        id = no = -1;
+        for (const TMyShape* s : doc->MyShapes) {
+            if (!(s->IsExactly(TShapeKind::Line) || s->IsExactly(TShapeKind::PolyLine)) ||
+                s == doc->WorkingShape())
+                continue;
+            for (int32_t i : {0, s->GetPointsCount() - 1})
+                if (i >= 0 && InHotSquare(p.X, p.Y, s->GetPointInZoom(i), doc->HotSize())) {
+                    id = s->ShapeId;
+                    no = i;
+                    return;
+                }
+        }
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<TMyPoint> probes;
+        for (const TMyShape* s : doc->MyShapes) {
+            for (int32_t i = 0; i < s->GetLinkPointsCount(); ++i)
+                probes.push_back(s->GetLinkPointInZoom(i));
+            if (s->GetPointsCount() > 0)
+                probes.push_back(s->GetPointInZoom(s->GetPointsCount() - 1));
+        }
+        for (int k = 0; k < 50; ++k)
+            probes.push_back({float(below(900)), float(below(900))});
+        for (TMyPoint p : probes) {
+            p.X += float(below(9)) - 4;
+            p.Y += float(below(9)) - 4;
+            int32_t no, id, expectedNo, expectedId;
+            doc->InWhichShapeWhichHotLinkId(no, id, p);
+            linkByScan(p, expectedNo, expectedId);
+            ASSERT_EQ(std::pair(no, id), std::pair(expectedNo, expectedId)) << p.X << "," << p.Y;
+            doc->InWhichShapeWhichPointNo(id, no, p);
+            endByScan(p, expectedId, expectedNo);
+            ASSERT_EQ(std::pair(id, no), std::pair(expectedId, expectedNo)) << p.X << "," << p.Y;
+        }
+    };
+    check("built");
+    for (int i = 0; i < 20; ++i)
+        if (TMyShape* s = doc->MyShapes[below(uint32_t(doc->MyShapes.size()))]; !s->HasParentShape())
+            doc->Move(s, double(below(120)) - 60, double(below(120)) - 60);
+    check("shapes moved");
+    for (int i = 0; i < 10; ++i)
+        doc->AddWorkingShapes(doc->MyShapes[below(uint32_t(doc->MyShapes.size()))]);
+    check("several shapes selected");
+    doc->SetZoom(2);
+    check("zoomed");
 }
 
 TEST_F(DocumentTest, ARepaintAfterPointsWereWrittenDirectlyForgetsTheShapeIndex)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "connectors/LinkCrossings.h"
+#include "connectors/LinkRouter.h"
 #include "document/DocumentTypes.h"
 #include "document/GridObject.h"
 #include "document/LayerList.h"
@@ -307,6 +308,8 @@ public:
     void ChangeLinkShapes(TMyShape* AShape);
     // The same without asking for a repaint: the connectors moved are told of (ShapeMoved).
     void FollowConnectors(TMyShape* AShape);
+    // The shapes the router steps around (combined shapes), with their boxes at the current zoom.
+    std::vector<TRouteObstacle> RouteObstacles() const;
     // A routed connector from link point SrcLinkPtId of SrcShape to DestLinkPtId of DestShape,
     // added as one "ACT_ADD" step and selected; its ShapeId, or -1 (nothing created).
     int32_t CreateLink(const QString& ALinkShapeName, TMyShape* SrcShape, int32_t SrcLinkPtId,
@@ -863,7 +866,8 @@ private:
     // inside it).
     void ConfineCursor();
     void DrawingPress(TShiftState Shift, int32_t X, int32_t Y);
-    void DrawingHover(TShiftState Shift, int32_t X, int32_t Y);
+    // Returns the mouse point as the drawing takes it (snapped unless a connector is drawn).
+    TPoint DrawingHover(TShiftState Shift, int32_t X, int32_t Y);
     void DrawingDrag(TShiftState Shift, int32_t X, int32_t Y);
     void DrawingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     void SelectingPress(TShiftState Shift, int32_t X, int32_t Y);
@@ -885,6 +889,12 @@ private:
     // The top-level shapes a click at (X, Y) may hit, in drawing order: those whose extent the
     // index finds near it (an arc's extent holds its curve).
     TMyShapeNo ShapesNearMouse(int32_t X, int32_t Y) const;
+    // The shapes, group members included, whose points or link points may lie within D control
+    // pixels of P (the index keeps every top-level shape by the box of both, its members' too), in
+    // drawing order. The caller applies its exact test.
+    TMyShapeNo ShapesWithPointsNear(const TMyPoint& P, int32_t D) const;
+    // While connectors follow a shape, the obstacles of their routes, collected once.
+    const std::vector<TRouteObstacle>* FFollowObstacles = nullptr;
     // Control point <-> host point, as the events see them.
     TPoint HostPoint(const TPoint& P) const { return GetPointByMode(P); }
     // The canvas shapes may draw on by themselves; muted while the component draws their

@@ -63,8 +63,23 @@ void TVeVAV::SizeChangeValueforShapes(TMyShape* AShape, const TMyPoint& aMsOrgPt
 {
     if (!AShape || AShape->Locked() || !AShape->ResizeEnable())
         return;
-    // The shape (and so its group) is placed again in the shape index, whatever branch follows.
-    ShapeMoved(*AShape);
+    // The shape (and so its group) is placed again in the shape index once resized, whatever
+    // branch follows: a resize may ask the index itself on the way (a connector's end finding the
+    // link point under it), which must not place the shape before it has its new points.
+    // A resize that took the shape out of the list (or moved it in the list) has the index
+    // built anew instead.
+    struct TTellMovedAfter {
+        TVeVAV& Doc;
+        const TMyShape* Shape;
+        int32_t No;
+        ~TTellMovedAfter()
+        {
+            if (Doc.FShapes.At(No) == Shape)
+                Doc.ShapeMoved(*Shape);
+            else
+                Doc.Invalidate();
+        }
+    } tellMoved{*this, AShape, AShape->ShapeNo};
     const float angle = AShape->Angle();
     const TMyShape* root = AShape->HasParentShape() ? GetRootParentShape(AShape) : AShape;
     const TMyPoint pivot = (root ? root : AShape)->GetCenterPoint();

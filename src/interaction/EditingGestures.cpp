@@ -25,13 +25,13 @@ bool IgnoresHostPoint(const TMyShape& s)
 }
 
 // Moves every shape before bringing any connector along, so that a connector between two of them
-// is routed once, with both ends in place.
+// is routed once, with both ends in place. Every shape moved is told of (no repaint is asked).
 void MoveShapesBy(TVeVAV& doc, const TArrMyShape& shapes, double dx, double dy)
 {
     for (TMyShape* s : shapes)
         doc.DragChangeValueDxDyforShapes(s, dx, dy);
     for (TMyShape* s : shapes)
-        doc.ChangeLinkShapes(s);
+        doc.FollowConnectors(s);
 }
 
 } // namespace
@@ -538,8 +538,13 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
 
     default: return true;
     }
+    const bool movedOnly = st.ActionTool == TActionTools::dtDragging;
     st.ActionTool = st.LastAction;
-    Invalidate();
+    // A drag told the shape index of every shape it moved.
+    if (movedOnly)
+        InvalidateMoved();
+    else
+        Invalidate();
     return true;
 }
 

@@ -229,9 +229,9 @@ void TVeVAV::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
         return;
     int32_t lx = X, ly = Y;
     if (state == TActionTools::dtDrawing) {
-        DrawingHover(Shift, X, Y);
-        if (FShapeTool != TDrawTool::SpLinkLine)
-            SnapXY(lx, ly);
+        const TPoint snapped = DrawingHover(Shift, X, Y);
+        lx = snapped.X;
+        ly = snapped.Y;
     } else if (state == TActionTools::dtSelecting || state == TActionTools::dtRotateSelecting ||
                state == TActionTools::dtBrowse) {
         SelectingHover(Shift, X, Y);
