@@ -875,6 +875,15 @@ private:
     void EditingDrag(TShiftState Shift, int32_t X, int32_t Y);
     // Returns false when the release ended the gesture early (a click on a child or through).
     bool EditingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    // The release of each editing gesture, called by EditingRelease.
+    void RubberBandRelease(bool Moved);
+    void ResizeRelease(TShiftState Shift);
+    void DragRelease();
+    void TextPointRelease();
+    void RotateRelease();
+    void NodeRemovingRelease();
+    void NodeAddingRelease();
+    void WholeDragRelease();
     // The shapes dragging the whole drawing moves (their descendants move with them).
     TArrMyShape DragWholeShapes() const;
     // Whether dragging the whole drawing moves this top-level shape: any with OperateAllLayer,
@@ -884,6 +893,10 @@ private:
     TRect SelectionBoxInZoom() const;
     // The centre (document pixels) a rotation of the working shape turns about.
     TMyPoint RotationCentre() const;
+    // The angle (radians, constrained as the gesture is) the mouse turns the working shape by
+    // from the press to its last point, and the centre it turns about: the one computation the
+    // rotation's outline and its release share.
+    double MouseRotation(TMyPoint& Centre) const;
     // How far beyond its zoomed box a shape's hit test reaches (control pixels).
     float HitSlack() const;
     // The top-level shapes a click at (X, Y) may hit, in drawing order: those whose extent the

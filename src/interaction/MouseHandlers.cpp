@@ -112,10 +112,9 @@ void TVeVAV::DrawFeedback()
         if (!w)
             return;
         SetDragResizeRotateShapeMode(c);
-        const TMyPoint centre = RotationCentre();
-        const TMyPoint cz{float(centre.X * FZoom), float(centre.Y * FZoom)};
-        const double a = w->GetRotatedAngle(PtToMyPt(org), PtToMyPt(mov), cz, true);
-        RotatingforShapes(c, w, cz, a);
+        TMyPoint centre;
+        const double a = MouseRotation(centre);
+        RotatingforShapes(c, w, {float(centre.X * FZoom), float(centre.Y * FZoom)}, a);
         return;
     }
     case TActionTools::dtDragWhole: {
