@@ -65,6 +65,9 @@ void TShapeIndex::Build(const TShapeStore& shapes, const TBoxOf& BoxOf)
     Clear();
     FBuilt = true;
     std::vector<TMyRect> boxes;
+    boxes.reserve(shapes.size());
+    FEntries.reserve(shapes.size());
+    FSlots.reserve(shapes.size());
     for (const TMyShape* s : shapes)
         if (Indexable(*s)) {
             FSlots.emplace(s, int32_t(FEntries.size()));
