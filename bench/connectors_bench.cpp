@@ -1,5 +1,5 @@
-// Connectors following their shapes and being painted: one shape with 100 connectors attached
-// moved and followed; a chain of 1,000 boxes joined by 999 connectors on a 1920 x 1080 control,
+// Connectors following their shapes and being painted: one shape with 100 (and 1,000) connectors
+// attached moved and followed; a chain of 1,000 boxes joined by 999 connectors on a 1920 x 1080 control,
 // repainted alone and with every connector routed again first.
 
 #include <benchmark/benchmark.h>
@@ -59,6 +59,32 @@ void BM_MoveShapeWith100Connectors(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_MoveShapeWith100Connectors)->Unit(benchmark::kMicrosecond);
+
+// The same with 1,000 connectors: small boxes in rows of 50 over the control, all joined to one
+// hub in the middle.
+void BM_FollowShape1000Connectors(benchmark::State& state)
+{
+    auto doc = MakeEmpty();
+    TMyShape* hub = AddBox(*doc, 930, 515, 60, 50);
+    int placed = 0;
+    for (int slot = 0; placed < 1000; ++slot) {
+        const float x = float(20 + (slot % 50) * 38), y = float(20 + (slot / 50) * 30);
+        if (x > 860 && x < 1060 && y > 470 && y < 600)
+            continue; // leave room around the hub
+        TMyShape* leaf = AddBox(*doc, x, y, 20, 14);
+        doc->CreateLink({}, hub, placed % 4, leaf, (placed + 2) % 4);
+        ++placed;
+    }
+    doc->ClearAllUndoStuff();
+    double dx = 7;
+    for (auto _ : state) {
+        doc->DragChangeValueDxDyforShapes(hub, dx, 3);
+        doc->ChangeLinkShapes(hub);
+        dx = -dx;
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FollowShape1000Connectors)->Unit(benchmark::kMillisecond);
 
 // 1,000 boxes in 25 rows of 40, each joined to the next by a connector (snaking row by row), so
 // connectors of neighbouring rows cross.

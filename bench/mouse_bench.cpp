@@ -1,6 +1,6 @@
 // One step of the mouse on large drawings, each against a frame of 16 ms: a move while drawing a
 // polyline with snapping to shape edges, a drag step of 500 selected shapes (feedback only), and
-// the hit test of hovering. Every step is timed on its own; the counters give the median and the
+// the hit test of hovering, alone and right after a shape was moved. Every step is timed on its own; the counters give the median and the
 // worst step in microseconds.
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ void BM_DrawPolylineMoveWithEdgeSnapping(benchmark::State& state)
 BENCHMARK(BM_DrawPolylineMoveWithEdgeSnapping)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Five hundred selected shapes follow the mouse as outlines; nothing is committed.
-void BM_DragStepOf500SelectedShapes(benchmark::State& state)
+void BM_DragStep500(benchmark::State& state)
 {
     auto doc = MakeMixedDocument(state.range(0));
     doc->SetSnap(false);
@@ -91,7 +91,7 @@ void BM_DragStepOf500SelectedShapes(benchmark::State& state)
         doc->MouseMove(ssLeft, x + k, y + k / 2);
     });
 }
-BENCHMARK(BM_DragStepOf500SelectedShapes)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep500)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The mouse over the drawing with the selecting tool: the topmost shape under it is looked up on
 // every move for the enter and leave notifications.
@@ -108,6 +108,38 @@ void BM_HoverOver10000Shapes(benchmark::State& state)
     state.counters["entered"] = entered;
 }
 BENCHMARK(BM_HoverOver10000Shapes)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One shape moved by the host (which asks for a repaint), then one hover step: the first hit test
+// after a change. Only the hover step is timed.
+void BM_HoverAfterChange(benchmark::State& state)
+{
+    auto doc = MakeMixedDocument(state.range(0));
+    doc->Repaint();
+    std::vector<TMyShape*> movers;
+    for (TMyShape* s : doc->MyShapes)
+        if (!s->HasParentShape() && s->ShapeNo % 97 == 0)
+            movers.push_back(s);
+    std::vector<double> micros;
+    int64_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMyShape* moved = movers[size_t(i) % movers.size()];
+        const double dx = (i / int64_t(movers.size())) % 2 ? -3 : 3;
+        doc->Move(moved, dx, 2);
+        const TPoint p = PathPoint(i++);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        doc->MouseMove(0, p.X, p.Y);
+        const auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["worst_us"] = micros.back();
+    }
+}
+BENCHMARK(BM_HoverAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The pickers alone: the shape a press would select, and a rubber band's shapes.
 void BM_PickAtPoint(benchmark::State& state)

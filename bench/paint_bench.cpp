@@ -214,3 +214,21 @@ static void BM_PartialRepaintAfterChange_VeVAV(benchmark::State& state)
 }
 BENCHMARK(BM_PartialRepaintAfterChange_VeVAV)->Arg(1000)->Arg(10000)->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// One shape in the middle of the area moved by the host (which asks for a repaint), then the same
+// 200 x 200 area painted: the paint that follows an edit.
+static void BM_PartialRepaintAfterMove_VeVAV(benchmark::State& state)
+{
+    TSparseDrawing d(state.range(0));
+    const TMyShapeNo inArea = d.doc->ShapesForArea(d.area);
+    TMyShape* moved = d.doc->MyShapes[inArea.empty() ? 0 : inArea[inArea.size() / 2]];
+    double dx = 2;
+    for (auto _ : state) {
+        d.doc->Move(moved, dx, 1);
+        dx = -dx;
+        d.doc->DrawAll(d.area);
+        benchmark::DoNotOptimize(d.doc->OffScreenBitmap().Image().constBits());
+    }
+}
+BENCHMARK(BM_PartialRepaintAfterMove_VeVAV)->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond);

@@ -226,6 +226,230 @@ TEST(LargeDocuments, TheShapeIndexChoosesTheShapesALookAtEveryShapeChooses)
     }
 }
 
+TEST(LargeDocuments, TheShapeIndexFollowsRandomEditsShapeByShape)
+{
+    // Each edit is followed by queries, so the index is current when the next edit comes: the
+    // edits that tell which shapes moved update it in place, the others have it built anew.
+    for (const double zoom : {1.0, 2.0}) {
+        for (const uint32_t seed : {3u, 8u}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", seed " << seed);
+            auto doc = NewDocument(seed, 200, seed == 8);
+            doc->SetZoom(zoom);
+            std::mt19937 rng(seed * 31 + 1);
+            auto below = [&rng](uint32_t n) { return n == 0 ? 0u : uint32_t(rng() % n); };
+            auto anyShape = [&]() -> TMyShape* {
+                return doc->MyShapes.empty()
+                           ? nullptr
+                           : doc->MyShapes[below(uint32_t(doc->MyShapes.size()))];
+            };
+            auto topShape = [&]() -> TMyShape* {
+                TMyShape* s = anyShape();
+                return s && s->HasParentShape() ? doc->GetRootParentShape(s) : s;
+            };
+            auto compare = [&](int step, const char* edit) {
+                // Every top-level shape is found at its own extent, wherever it went.
+                for (const TMyShape* s : doc->MyShapes) {
+                    if (s->HasParentShape() || s->GetPointsCount() == 0)
+                        continue;
+                    const TMyRect e = doc->GetShapeExtentInZoom(s);
+                    const TMyShapeNo found = doc->ShapesMeeting(e);
+                    ASSERT_TRUE(std::binary_search(found.begin(), found.end(), uint32_t(s->ShapeNo)))
+                        << "shape " << s->ShapeNo << " lost after " << edit << " (step " << step
+                        << ")";
+                }
+                const int span = int(500 * zoom);
+                for (int k = 0; k < 12; ++k) {
+                    const int x = int(below(uint32_t(span))) - 60, y = int(below(uint32_t(span))) - 60;
+                    const int w = int(below(uint32_t(140 * zoom))), h = int(below(uint32_t(140 * zoom)));
+                    const TRect area{x, y, x + w, y + h};
+                    ASSERT_EQ(doc->ShapesForArea(area), ShapesForAreaByScan(*doc, area))
+                        << "after " << edit << " (step " << step << ") " << x << "," << y << " "
+                        << w << "x" << h;
+                    const TMyRect band{float(x), float(y), float(x + w), float(y + h)};
+                    ASSERT_EQ(doc->ShapesMeeting(band), ShapesMeetingByScan(*doc, band))
+                        << "after " << edit << " (step " << step << ") " << x << "," << y << " "
+                        << w << "x" << h;
+                }
+            };
+            compare(-1, "nothing");
+            for (int step = 0; step < 150; ++step) {
+                const char* edit = "";
+                TMyShape* s = topShape();
+                switch (below(13)) {
+                case 0: // the host's move, with connectors following
+                    edit = "a move";
+                    if (s)
+                        doc->Move(s, double(below(200)) - 100, double(below(200)) - 100);
+                    break;
+                case 1: // far beyond every other shape
+                    edit = "a move far away";
+                    if (s)
+                        doc->Move(s, 3000, below(2) ? -2500 : 40);
+                    break;
+                case 2:
+                    edit = "a resize";
+                    if (s && s->GetPointsCount() > 0)
+                        doc->SizeShape(s, 0,
+                                       {float(below(uint32_t(500 * zoom))),
+                                        float(below(uint32_t(400 * zoom)))});
+                    break;
+                case 3:
+                    edit = "a rotation";
+                    if (s)
+                        doc->Rotate(s, float(below(628)) / 100.f);
+                    break;
+                case 4: // a single point through the shape's own setter, a child's included
+                    edit = "a point set";
+                    if (TMyShape* any = anyShape(); any && any->GetPointsCount() > 0)
+                        any->SetPoint(int32_t(below(uint32_t(any->GetPointsCount()))),
+                                      {float(below(600)) - 50, float(below(600)) - 50});
+                    break;
+                case 5: {
+                    edit = "grouping";
+                    TArrMyShape members;
+                    for (int k = 0; k < 3; ++k)
+                        if (TMyShape* m = topShape(); m && (members.empty() ||
+                                                            m->LayerId == members[0]->LayerId))
+                            if (std::find(members.begin(), members.end(), m) == members.end())
+                                members.push_back(m);
+                    if (members.size() >= 2)
+                        doc->GroupShapes(members, true);
+                    break;
+                }
+                case 6:
+                    edit = "ungrouping";
+                    for (TMyShape* g : doc->MyShapes)
+                        if (!g->HasParentShape() && !g->ChildShapesNo.empty() && below(3) == 0) {
+                            doc->UnGroupShape(g, true);
+                            break;
+                        }
+                    break;
+                case 7:
+                    edit = "an undo";
+                    doc->PopFromUndoRedoShapeList();
+                    break;
+                case 8:
+                    edit = "a deletion";
+                    if (s)
+                        doc->DeleteShapeById(s->ShapeId, true);
+                    break;
+                case 9:
+                    edit = "a shape added";
+                    doc->AddShapeByCodeWithoutRepaint(
+                        doc.get(), below(2) ? TDrawTool::SpRectangle : TDrawTool::SpEllipse, {},
+                        {{float(below(500)), 10}, {float(below(500)) + 30, 10}, {200, 60}, {20, 60}},
+                        0, {});
+                    break;
+                case 10:
+                    edit = "a change of order";
+                    if (s)
+                        below(2) ? doc->BringToFront(s, true) : doc->SendToBack(s, true);
+                    break;
+                case 11:
+                    edit = "a layer hidden or shown";
+                    if (below(2))
+                        doc->InVisibleLayerByID(doc->GetLayerIdByNo(int32_t(below(3))));
+                    else
+                        doc->VisibleAllLayer();
+                    break;
+                case 12: // a move the host does not report: it asks for a repaint itself
+                    edit = "points written directly";
+                    if (s) {
+                        for (TMyPoint& p : s->ThePoints)
+                            p.X += 70;
+                        doc->Invalidate();
+                    }
+                    break;
+                }
+                compare(step, edit);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST(LargeDocuments, PointsUnderTheMouseAreFoundAsALookAtEveryShapeFindsThem)
+{
+    // Link points a host placed far outside their shapes, members of groups, and line ends; the
+    // shape index is asked, the answer must be the first shape in drawing order, as a look at
+    // every shape gives it.
+    auto doc = NewDocument(21, 150);
+    std::mt19937 rng(4);
+    auto below = [&rng](uint32_t n) { return uint32_t(rng() % n); };
+    for (TMyShape* s : doc->MyShapes) {
+        if (below(3) == 0)
+            s->LinkPoints.push_back({s->GetPoint(0).X + 150, s->GetPoint(0).Y - 90});
+    }
+    for (int i = 0; i < 30; ++i) {
+        TMyShape* line = doc->CreateAddShapeByName(below(2) ? QStringLiteral("TMyLine")
+                                                            : QStringLiteral("TMyPolyLine"));
+        line->ThePoints = {{float(below(400)), float(below(400))},
+                           {float(below(400)), float(below(400))}};
+    }
+    doc->Invalidate();
+    auto linkByScan = [&](const TMyPoint& p, int32_t& no, int32_t& id) {
+        no = id = -1;
+        for (const TMyShape* s : doc->MyShapes) {
+            if (doc->WorkingShapes.size() > 1 && doc->IsInWorkingShape(s) >= 0)
+                continue;
+            for (int32_t i = 0; i < s->GetLinkPointsCount(); ++i)
+                if (InHotSquare(p.X, p.Y, s->GetLinkPointInZoom(i), 5)) {
+                    no = s->ShapeNo;
+                    id = i;
+                    return;
+                }
+        }
+    };
+    auto endByScan = [&](const TMyPoint& p, int32_t& id, int32_t& no) {
+        id = no = -1;
+        for (const TMyShape* s : doc->MyShapes) {
+            if (!(s->IsExactly(TShapeKind::Line) || s->IsExactly(TShapeKind::PolyLine)) ||
+                s == doc->WorkingShape())
+                continue;
+            for (int32_t i : {0, s->GetPointsCount() - 1})
+                if (i >= 0 && InHotSquare(p.X, p.Y, s->GetPointInZoom(i), doc->HotSize())) {
+                    id = s->ShapeId;
+                    no = i;
+                    return;
+                }
+        }
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<TMyPoint> probes;
+        for (const TMyShape* s : doc->MyShapes) {
+            for (int32_t i = 0; i < s->GetLinkPointsCount(); ++i)
+                probes.push_back(s->GetLinkPointInZoom(i));
+            if (s->GetPointsCount() > 0)
+                probes.push_back(s->GetPointInZoom(s->GetPointsCount() - 1));
+        }
+        for (int k = 0; k < 50; ++k)
+            probes.push_back({float(below(900)), float(below(900))});
+        for (TMyPoint p : probes) {
+            p.X += float(below(9)) - 4;
+            p.Y += float(below(9)) - 4;
+            int32_t no, id, expectedNo, expectedId;
+            doc->InWhichShapeWhichHotLinkId(no, id, p);
+            linkByScan(p, expectedNo, expectedId);
+            ASSERT_EQ(std::pair(no, id), std::pair(expectedNo, expectedId)) << p.X << "," << p.Y;
+            doc->InWhichShapeWhichPointNo(id, no, p);
+            endByScan(p, expectedId, expectedNo);
+            ASSERT_EQ(std::pair(id, no), std::pair(expectedId, expectedNo)) << p.X << "," << p.Y;
+        }
+    };
+    check("built");
+    for (int i = 0; i < 20; ++i)
+        if (TMyShape* s = doc->MyShapes[below(uint32_t(doc->MyShapes.size()))]; !s->HasParentShape())
+            doc->Move(s, double(below(120)) - 60, double(below(120)) - 60);
+    check("shapes moved");
+    for (int i = 0; i < 10; ++i)
+        doc->AddWorkingShapes(doc->MyShapes[below(uint32_t(doc->MyShapes.size()))]);
+    check("several shapes selected");
+    doc->SetZoom(2);
+    check("zoomed");
+}
+
 TEST_F(DocumentTest, ARepaintAfterPointsWereWrittenDirectlyForgetsTheShapeIndex)
 {
     Doc->GridOperation().SetGridType(TGridType::gNone);

@@ -142,6 +142,9 @@ TArrMyPoint TLinkRouter::Route(const TMyShape* StartShape, const TMyPoint& Start
         TMyPoint target = W.Apoint;
         TMyPoint c = S;
         TMyPoint p = S;
+        // The obstacle holding the target, looked up once per target and only when one is met.
+        const TRouteObstacle* B = nullptr;
+        bool targetLookedUp = false;
         while (std::fabs(p.X - target.X) > ArriveTolerance ||
                std::fabs(p.Y - target.Y) > ArriveTolerance) {
             const TMyPoint step = StepOf(W.Dir);
@@ -149,8 +152,10 @@ TArrMyPoint TLinkRouter::Route(const TMyShape* StartShape, const TMyPoint& Start
             if (++ChangeDirCount > StepBudget)
                 break;
             const TRouteObstacle* A = InWhichShape({Round(p.X), Round(p.Y)}, ObstacleOffset);
-            const TRouteObstacle* B =
-                InWhichShape({Round(target.X), Round(target.Y)}, ObstacleOffset);
+            if (A && !targetLookedUp) {
+                B = InWhichShape({Round(target.X), Round(target.Y)}, ObstacleOffset);
+                targetLookedUp = true;
+            }
             // No obstacle, or the obstacle holds the target, so it is where the route goes.
             if (!A || A == B) {
                 c = p;
@@ -164,6 +169,7 @@ TArrMyPoint TLinkRouter::Route(const TMyShape* StartShape, const TMyPoint& Start
             pushAll(refer);
             W = D;
             target = D.Apoint;
+            targetLookedUp = false;
         }
         InsertAPoint(target);
         if (!pop(W))

@@ -452,8 +452,7 @@ void TMyLineLinkLine::DrawHot(TCanvas& MyCanvas)
 
 TPoint Rounded(const TMyPoint& p)
 {
-    constexpr int32_t Far = 1 << 30;
-    return {std::clamp(Round(p.X), -Far, Far), std::clamp(Round(p.Y), -Far, Far)};
+    return {RoundClamped(p.X), RoundClamped(p.Y)};
 }
 
 bool InHotSquare(double X, double Y, const TMyPoint& Target, int32_t s)

@@ -62,8 +62,10 @@ void TVeVAV::DragChangeValueDxDyforShapes(TMyShape* AShape, double dx, double dy
             return;
         for (uint32_t no : TMyShapeNo(s->ChildShapesNo))
             move(GetShapeByNo(int32_t(no)));
-        if (!s->Locked())
+        if (!s->Locked()) {
             s->DragChangeValuedxdy(dx, dy);
+            ShapeMoved(*s);
+        }
     };
     move(AShape);
 }

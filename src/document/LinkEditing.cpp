@@ -237,8 +237,9 @@ bool TVeVAV::InWhichShapeWhichPointNo(int32_t& AShapeId, int32_t& AShapePointNo,
 {
     AShapeId = -1;
     AShapePointNo = -1;
-    for (TMyShape* s : MyShapes) {
-        if (!(s->IsExactly(TShapeKind::Line) || s->IsExactly(TShapeKind::PolyLine)) ||
+    for (uint32_t no : ShapesWithPointsNear(Apoint, FHotSize)) {
+        TMyShape* s = GetShapeByNo(int32_t(no));
+        if (!s || !(s->IsExactly(TShapeKind::Line) || s->IsExactly(TShapeKind::PolyLine)) ||
             s == WorkingShape())
             continue;
         if (EndPointUnder(*s, Apoint, FHotSize) < 0)

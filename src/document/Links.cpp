@@ -19,10 +19,13 @@ namespace vevav {
 namespace {
 
 // The first link point of the shape whose square holds P, or -1; nothing is highlighted.
+// How near (control pixels) the mouse must come to a link point to be over it.
+constexpr int32_t LinkPointTolerance = 5;
+
 int32_t LinkPointUnder(const TMyShape& AShape, const TMyPoint& P)
 {
     for (int32_t i = 0; i < AShape.GetLinkPointsCount(); ++i)
-        if (InHotSquare(P.X, P.Y, AShape.GetLinkPointInZoom(i), 5))
+        if (InHotSquare(P.X, P.Y, AShape.GetLinkPointInZoom(i), LinkPointTolerance))
             return i;
     return -1;
 }
@@ -39,6 +42,22 @@ void SetCentreFromBox(TMyLinkLine& ALine)
 } // namespace
 
 // ---- Routing ------------------------------------------------------------------------------------
+
+std::vector<TRouteObstacle> TVeVAV::RouteObstacles() const
+{
+    // Only combined shapes stand in the way, in list order.
+    const double z = FZoom;
+    std::vector<TRouteObstacle> obstacles;
+    for (int32_t no : FShapes.NumbersOfKind(TShapeKind::Combine)) {
+        const TMyShape* s = GetShapeByNo(no);
+        if (!s || s->ThePoints.empty())
+            continue;
+        const TMyRect b = GetPointsLTRB(s->ThePoints);
+        obstacles.push_back({s, {float(b.Left * z), float(b.Top * z), float(b.Right * z),
+                                 float(b.Bottom * z)}});
+    }
+    return obstacles;
+}
 
 void TVeVAV::GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* StartShape,
                      const TMyPoint& StartPoint, const TMyShape* EndShape,
@@ -66,17 +85,8 @@ void TVeVAV::GetPath(TCanvas* MyCanvas, TMyLinkLine& ALinkLine, const TMyShape* 
         if (ALinkLine.GetPointsCount() > 2)
             drawRoute();
     }
-    // Only combined shapes stand in the way, in list order.
-    std::vector<TRouteObstacle> obstacles;
-    for (int32_t no : FShapes.NumbersOfKind(TShapeKind::Combine)) {
-        const TMyShape* s = GetShapeByNo(no);
-        if (!s || s->ThePoints.empty())
-            continue;
-        const TMyRect b = GetPointsLTRB(s->ThePoints);
-        obstacles.push_back({s, {float(b.Left * z), float(b.Top * z), float(b.Right * z),
-                                 float(b.Bottom * z)}});
-    }
-    const TLinkRouter router(FLinklineAroundShape, std::move(obstacles));
+    const TLinkRouter router(FLinklineAroundShape,
+                             FFollowObstacles ? *FFollowObstacles : RouteObstacles());
     const TArrMyPoint route =
         router.Route(StartShape, StartPoint, EndShape, EndPoint, GuideDirection);
     if (route.size() >= 2) {
@@ -162,13 +172,13 @@ bool TVeVAV::InWhichShapeWhichHotLinkId(int32_t& AShapeNo, int32_t& AHotLinkId,
     AShapeNo = -1;
     AHotLinkId = -1;
     // A selected shape offers its link points only when it is the one selected shape.
-    const std::unordered_set<const TMyShape*> excluded =
-        WorkingShapes.size() > 1
-            ? std::unordered_set<const TMyShape*>(WorkingShapes.begin(), WorkingShapes.end())
-            : std::unordered_set<const TMyShape*>{};
+    const bool excludeSelected = WorkingShapes.size() > 1;
     TMyShape* winner = nullptr;
-    for (TMyShape* s : MyShapes) {
-        if (s->GetLinkPointsCount() == 0 || excluded.count(s))
+    // The first shape in drawing order with a link point under the mouse.
+    for (uint32_t no : ShapesWithPointsNear(Apoint, LinkPointTolerance)) {
+        TMyShape* s = GetShapeByNo(int32_t(no));
+        if (!s || s->GetLinkPointsCount() == 0 ||
+            (excludeSelected && IsInWorkingShape(s) >= 0))
             continue;
         if (LinkPointUnder(*s, Apoint) >= 0) {
             winner = s;
@@ -268,6 +278,20 @@ void TVeVAV::ChangeLinkShapes(TMyShape* AShape)
 {
     if (!AShape)
         return;
+    FollowConnectors(AShape);
+    Invalidate();
+}
+
+void TVeVAV::FollowConnectors(TMyShape* AShape)
+{
+    // Routing moves no obstacle: their boxes are collected once for all the connectors.
+    const std::vector<TRouteObstacle> obstacles = RouteObstacles();
+    struct TKeep {
+        const std::vector<TRouteObstacle>*& Kept;
+        const std::vector<TRouteObstacle>* Old;
+        ~TKeep() { Kept = Old; }
+    } keep{FFollowObstacles, FFollowObstacles};
+    FFollowObstacles = &obstacles;
     std::set<const TMyShape*> visited;
     std::function<void(TMyShape*)> follow = [&](TMyShape* s) {
         if (!s || !visited.insert(s).second)
@@ -279,12 +303,13 @@ void TVeVAV::ChangeLinkShapes(TMyShape* AShape)
         for (uint32_t no : TMyShapeNo(s->LinkShapesNo)) {
             auto* line = no <= uint32_t(INT32_MAX) ? ShapeAs<TMyLinkLine>(GetShapeByNo(int32_t(no)))
                                                    : nullptr;
-            if (line)
+            if (line) {
                 FollowLinkedShape(s, line);
+                ShapeMoved(*line);
+            }
         }
     };
     follow(AShape);
-    Invalidate();
 }
 
 // ---- Crossings of a painting --------------------------------------------------------------------

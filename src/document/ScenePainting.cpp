@@ -134,6 +134,31 @@ bool WidenWithChildren(const TVeVAV& doc, const TMyShape* shape, TMyRect& box, i
     return widened;
 }
 
+void WidenByPoints(TMyRect& box, const TArrMyPoint& points)
+{
+    for (const TMyPoint& p : points) {
+        box.Left = std::min(box.Left, p.X);
+        box.Top = std::min(box.Top, p.Y);
+        box.Right = std::max(box.Right, p.X);
+        box.Bottom = std::max(box.Bottom, p.Y);
+    }
+}
+
+// Widens the box (document pixels) by the shape's link points, which a host may place outside
+// it, and by the points and link points of its descendants, so that queries for points under the
+// mouse find them through the top-level shape.
+void WidenByLinkAndMemberPoints(const TVeVAV& doc, const TMyShape& shape, TMyRect& box, int depth)
+{
+    if (depth > doc.GetShapesCount())
+        return;
+    WidenByPoints(box, shape.LinkPoints);
+    if (depth > 0)
+        WidenByPoints(box, shape.ThePoints);
+    for (uint32_t no : shape.ChildShapesNo)
+        if (const TMyShape* child = doc.GetShapeByNo(int32_t(no)))
+            WidenByLinkAndMemberPoints(doc, *child, box, depth + 1);
+}
+
 } // namespace
 
 void TVeVAV::Paint()
@@ -234,8 +259,18 @@ TMyRect TVeVAV::GetShapeExtentInZoom(const TMyShape* AShape) const
 
 bool TVeVAV::IndexCurrent() const
 {
-    return FIndex.Built() && !FIndexStale && FIndexGeneration == FShapes.Generation() &&
-           FIndexZoom == FZoom;
+    return FIndex.Built() && !FIndexStale && FIndexZoom == FZoom;
+}
+
+void TVeVAV::ShapeMoved(const TMyShape& AShape)
+{
+    if (FIndexStale || !FShapes.Holds(&AShape))
+        return;
+    // The index holds top-level shapes: a child moves its group's box.
+    const TMyShape* root = AShape.HasParentShape()
+                               ? GetRootParentShape(const_cast<TMyShape*>(&AShape))
+                               : &AShape;
+    FChangedShapes.insert(root ? root : &AShape);
 }
 
 TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
@@ -283,23 +318,54 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
 
 const TShapeIndex& TVeVAV::CurrentIndex() const
 {
-    if (!IndexCurrent()) {
-        const double z = FZoom;
-        FIndex.Build(FShapes, [&](const TMyShape& s) {
-            const TMyRect points = GetPointsLTRB(s.ThePoints);
-            TMyRect extent = GetShapesLTRBinZoom(&s);
-            if (!WidenByOverhang(&s, extent))
-                return points;
+    const double z = FZoom;
+    const auto boxOf = [&](const TMyShape& s) {
+        TMyRect box = GetPointsLTRB(s.ThePoints);
+        if (TMyRect extent = GetShapesLTRBinZoom(&s); WidenByOverhang(&s, extent)) {
             // Back in document pixels; the queries widen their area by a pixel, which covers
             // the rounding of this division.
-            return TMyRect{float(extent.Left / z), float(extent.Top / z),
-                           float(extent.Right / z), float(extent.Bottom / z)};
-        });
+            box = {float(extent.Left / z), float(extent.Top / z), float(extent.Right / z),
+                   float(extent.Bottom / z)};
+        }
+        WidenByLinkAndMemberPoints(*this, s, box, 0);
+        return box;
+    };
+    if (IndexCurrent() && !FChangedShapes.empty()) {
+        for (const TMyShape* s : FChangedShapes)
+            FIndex.Update(*s, boxOf);
+        FChangedShapes.clear();
+    }
+    if (!IndexCurrent() || FIndex.Degraded()) {
+        FIndex.Build(FShapes, boxOf);
         FIndexStale = false;
-        FIndexGeneration = FShapes.Generation();
+        FChangedShapes.clear();
         FIndexZoom = z;
     }
     return FIndex;
+}
+
+TMyShapeNo TVeVAV::ShapesWithPointsNear(const TMyPoint& P, int32_t D) const
+{
+    const double d = double(D) + 1;
+    TMyShapeNo found;
+    std::vector<int32_t> stack;
+    for (int32_t no : CurrentIndex().Meeting(IndexArea(P.X - d, P.Y - d, P.X + d, P.Y + d, FZoom))) {
+        // The top-level shape and every descendant, each once.
+        stack.assign(1, no);
+        while (!stack.empty()) {
+            const TMyShape* s = GetShapeByNo(stack.back());
+            stack.pop_back();
+            if (!s || found.size() > size_t(GetShapesCount()))
+                continue;
+            found.push_back(uint32_t(s->ShapeNo));
+            for (uint32_t child : s->ChildShapesNo)
+                if (child <= uint32_t(INT32_MAX))
+                    stack.push_back(int32_t(child));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 TMyShapeNo TVeVAV::ShapesMeeting(const TMyRect& AArea) const

@@ -110,8 +110,10 @@ void ForShapeAndDescendants(const TVeVAV& doc, TMyShape* AShape, Act act)
 void TVeVAV::RotateChangeValueforShapes(TMyShape* AShape, const TMyPoint& ACp, double dAngle)
 {
     ForShapeAndDescendants(*this, AShape, [&](TMyShape* s) {
-        if (!s->Locked())
+        if (!s->Locked()) {
             s->RotateChangeValueByAngle(ACp, dAngle);
+            ShapeMoved(*s);
+        }
     });
 }
 

@@ -542,6 +542,28 @@ void TVeVAV::ForgetTransientShapes(const TMyShape* AShape)
     FInteraction.Forget(AShape);
 }
 
+void TVeVAV::ForgetIndexedShape(const TMyShape* AShape) const
+{
+    if (!AShape) {
+        FIndexStale = true;
+        FChangedShapes.clear();
+        FIndex.Clear();
+        return;
+    }
+    FChangedShapes.erase(AShape);
+    // A group member leaving may change its group's extent, and a group leaving may leave its
+    // members at the top: the index is then built anew rather than told of each.
+    if (AShape->HasParentShape() || !AShape->ChildShapesNo.empty())
+        FIndexStale = true;
+    // A stale index is built anew before its next use: emptied now, it holds no freed shape.
+    if (FIndexStale) {
+        if (FIndex.Built())
+            FIndex.Clear();
+        return;
+    }
+    FIndex.Remove(AShape);
+}
+
 // ---- Integrity ---------------------------------------------------------------------------------
 
 QString TVeVAV::CheckIntegrity() const

@@ -176,6 +176,8 @@ TMyShape* TShapeStore::Insert(int32_t APosition, std::unique_ptr<TMyShape> AShap
     FShapes.insert(FShapes.begin() + ptrdiff_t(pos), std::move(AShape));
     Renumber(pos);
     IndexAdd(added);
+    if (OnEnter)
+        OnEnter(added);
     return added;
 }
 

@@ -93,6 +93,8 @@ public:
     // Called for every shape about to leave the list (nullptr: all of them), so that the owner can
     // forget every transient reference to it first.
     std::function<void(const TMyShape*)> OnLeave;
+    // Called for every shape that has just joined the list.
+    std::function<void(TMyShape*)> OnEnter;
 
     // Inserts the shape at APosition (clamped to 0 ... size) and takes ownership. Shapes at and
     // behind the position move up by one, and so do all references to them; the new shape's own

@@ -12,7 +12,15 @@ namespace vevav {
 TVeVAV::TVeVAV(QWidget* AOwner) : TGraphicControl(AOwner)
 {
     // Whatever leaves the shape list is forgotten by the selection and the mouse state first.
-    FShapes.OnLeave = [this](const TMyShape* AShape) { ForgetTransientShapes(AShape); };
+    FShapes.OnLeave = [this](const TMyShape* AShape) {
+        ForgetTransientShapes(AShape);
+        ForgetIndexedShape(AShape);
+    };
+    // A shape joining the list is placed in the shape index before its next use.
+    FShapes.OnEnter = [this](TMyShape* AShape) {
+        if (!FIndexStale)
+            FChangedShapes.insert(AShape);
+    };
     // Pen defaults for new shapes; join and end-cap types are the round ones.
     FPenStyleJoinType = TPenStyleJoinType::psjtROUND;
     FPenStyleEndCapType = TPenStyleEndCapType::psectROUND;
@@ -36,6 +44,7 @@ TVeVAV::~TVeVAV()
     // Forget everything before the shapes go, so nothing refers to a freed shape meanwhile.
     ForgetTransientShapes();
     FShapes.OnLeave = nullptr;
+    FShapes.OnEnter = nullptr;
     FShapes.Clear();
     ClearAllUndoStuff();
     FUndoRedoSize = 0;

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "connectors/LinkCrossings.h"
+#include "connectors/LinkRouter.h"
 #include "document/DocumentTypes.h"
 #include "document/GridObject.h"
 #include "document/LayerList.h"
@@ -331,6 +333,10 @@ public:
     // ---- Connectors -----------------------------------------------------------------------------
     // Lets the connectors attached to the shape and its children follow it.
     void ChangeLinkShapes(TMyShape* AShape);
+    // The same without asking for a repaint: the connectors moved are told of (ShapeMoved).
+    void FollowConnectors(TMyShape* AShape);
+    // The shapes the router steps around (combined shapes), with their boxes at the current zoom.
+    std::vector<TRouteObstacle> RouteObstacles() const;
     // A routed connector from link point SrcLinkPtId of SrcShape to DestLinkPtId of DestShape,
     // added as one "ACT_ADD" step and selected; its ShapeId, or -1 (nothing created).
     int32_t CreateLink(const QString& ALinkShapeName, TMyShape* SrcShape, int32_t SrcLinkPtId,
@@ -765,14 +771,18 @@ public:
     bool DocumentLoading() const override { return IsLoading; }
     THotLink& HotLink() override { return FInteraction.HotLink; }
     TCanvas* ControlCanvas() override { return FShapeCanvasMuted ? nullptr : &Canvas(); }
-    // Every change of the document asks for a repaint: the shape index is rebuilt before its
-    // next use.
+    // A repaint asked for without saying what changed: the shape index is rebuilt before its
+    // next use (a host that wrote points itself asks for one).
     void Invalidate() override
     {
         FIndexStale = true;
+        FChangedShapes.clear();
         FAreasSinceChange = 0;
         TGraphicControl::Invalidate();
     }
+    // The shape's points or link points moved: the shape index places its top-level shape again
+    // before its next use.
+    void ShapeMoved(const TMyShape& AShape) override;
     // The top-level shapes a paint of the control area ARect takes, in drawing order: those on a
     // visible layer whose extent (GetShapeExtentInZoom) meets the area, and those larger than it.
     TMyShapeNo ShapesForArea(const TRect& ARect) const;
@@ -812,6 +822,8 @@ private:
     void SizeControlToPage(bool Width, bool Height);
     // Clears every reference the component keeps to shapes outside the list.
     void ForgetTransientShapes(const TMyShape* AShape = nullptr);
+    // Takes a shape leaving the list (nullptr: every shape) out of the shape index.
+    void ForgetIndexedShape(const TMyShape* AShape) const;
     // Detaches the connectors of a shape about to be deleted (and a connector from its shapes).
     void DetachLinks(TMyShape* AShape);
     // The numbers of the shape and its descendants that a deletion removes (locked ones stay),
@@ -881,7 +893,8 @@ private:
     // inside it).
     void ConfineCursor();
     void DrawingPress(TShiftState Shift, int32_t X, int32_t Y);
-    void DrawingHover(TShiftState Shift, int32_t X, int32_t Y);
+    // Returns the mouse point as the drawing takes it (snapped unless a connector is drawn).
+    TPoint DrawingHover(TShiftState Shift, int32_t X, int32_t Y);
     void DrawingDrag(TShiftState Shift, int32_t X, int32_t Y);
     void DrawingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
     void SelectingPress(TShiftState Shift, int32_t X, int32_t Y);
@@ -889,6 +902,15 @@ private:
     void EditingDrag(TShiftState Shift, int32_t X, int32_t Y);
     // Returns false when the release ended the gesture early (a click on a child or through).
     bool EditingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    // The release of each editing gesture, called by EditingRelease.
+    void RubberBandRelease(bool Moved);
+    void ResizeRelease(TShiftState Shift);
+    void DragRelease();
+    void TextPointRelease();
+    void RotateRelease();
+    void NodeRemovingRelease();
+    void NodeAddingRelease();
+    void WholeDragRelease();
     // The shapes dragging the whole drawing moves (their descendants move with them).
     TArrMyShape DragWholeShapes() const;
     // Whether dragging the whole drawing moves this top-level shape: any with OperateAllLayer,
@@ -898,11 +920,21 @@ private:
     TRect SelectionBoxInZoom() const;
     // The centre (document pixels) a rotation of the working shape turns about.
     TMyPoint RotationCentre() const;
+    // The angle (radians, constrained as the gesture is) the mouse turns the working shape by
+    // from the press to its last point, and the centre it turns about: the one computation the
+    // rotation's outline and its release share.
+    double MouseRotation(TMyPoint& Centre) const;
     // How far beyond its zoomed box a shape's hit test reaches (control pixels).
     float HitSlack() const;
     // The top-level shapes a click at (X, Y) may hit, in drawing order: those whose extent the
     // index finds near it (an arc's extent holds its curve).
     TMyShapeNo ShapesNearMouse(int32_t X, int32_t Y) const;
+    // The shapes, group members included, whose points or link points may lie within D control
+    // pixels of P (the index keeps every top-level shape by the box of both, its members' too), in
+    // drawing order. The caller applies its exact test.
+    TMyShapeNo ShapesWithPointsNear(const TMyPoint& P, int32_t D) const;
+    // While connectors follow a shape, the obstacles of their routes, collected once.
+    const std::vector<TRouteObstacle>* FFollowObstacles = nullptr;
     // Control point <-> host point, as the events see them.
     TPoint HostPoint(const TPoint& P) const { return GetPointByMode(P); }
     // The canvas shapes may draw on by themselves; muted while the component draws their
@@ -914,12 +946,17 @@ private:
     TPoint FDragMousePt;
 
     bool FProcessing = false;
-    // The spatial index, rebuilt first when the document changed since it was built.
+    // Asks for a repaint after a change whose shapes were all told of (ShapeMoved, or the shape
+    // list's own operations): the shape index keeps the others where they are.
+    void InvalidateMoved() { TGraphicControl::Invalidate(); }
+    // The spatial index, brought up to date first: rebuilt after a change nobody described,
+    // else with the shapes that moved, joined or left placed again.
     const TShapeIndex& CurrentIndex() const;
     // The spatial index of the top-level shapes, and what it was built from.
     mutable TShapeIndex FIndex;
     mutable bool FIndexStale = true;
-    mutable uint64_t FIndexGeneration = 0;
+    // Top-level shapes to place again in the index (only while it is not stale).
+    mutable std::unordered_set<const TMyShape*> FChangedShapes;
     // An arc's extent depends on the zoom its curve is traced at.
     mutable double FIndexZoom = 0;
     bool IndexCurrent() const;

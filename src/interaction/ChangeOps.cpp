@@ -63,6 +63,23 @@ void TVeVAV::SizeChangeValueforShapes(TMyShape* AShape, const TMyPoint& aMsOrgPt
 {
     if (!AShape || AShape->Locked() || !AShape->ResizeEnable())
         return;
+    // The shape (and so its group) is placed again in the shape index once resized, whatever
+    // branch follows: a resize may ask the index itself on the way (a connector's end finding the
+    // link point under it), which must not place the shape before it has its new points.
+    // A resize that took the shape out of the list (or moved it in the list) has the index
+    // built anew instead.
+    struct TTellMovedAfter {
+        TVeVAV& Doc;
+        const TMyShape* Shape;
+        int32_t No;
+        ~TTellMovedAfter()
+        {
+            if (Doc.FShapes.At(No) == Shape)
+                Doc.ShapeMoved(*Shape);
+            else
+                Doc.Invalidate();
+        }
+    } tellMoved{*this, AShape, AShape->ShapeNo};
     const float angle = AShape->Angle();
     const TMyShape* root = AShape->HasParentShape() ? GetRootParentShape(AShape) : AShape;
     const TMyPoint pivot = (root ? root : AShape)->GetCenterPoint();
@@ -172,8 +189,8 @@ void TVeVAV::Move(TMyShape* AShape, double dx, double dy)
     if (OnShapeCodeDragging)
         OnShapeCodeDragging(AShape, dx, dy);
     DragChangeValueDxDyforShapes(AShape, dx, dy);
-    ChangeLinkShapes(AShape);
-    Invalidate();
+    FollowConnectors(AShape);
+    InvalidateMoved();
 }
 
 void TVeVAV::Rotate(TMyShape* AShape, float AAngle)
@@ -184,8 +201,8 @@ void TVeVAV::Rotate(TMyShape* AShape, float AAngle)
         OnShapeCodeRotating(AShape, AAngle);
     // The Angle setter turns by the value, about the shape's (or its root's) centre.
     AShape->SetAngle(AAngle);
-    ChangeLinkShapes(AShape);
-    Invalidate();
+    FollowConnectors(AShape);
+    InvalidateMoved();
 }
 
 float TVeVAV::Tilt(TMyShape* operateShape, const TMyPoint& CenterPoint, const TMyPoint& FromPoint,
@@ -208,8 +225,8 @@ void TVeVAV::SizeShape(TMyShape* AShape, int32_t ASelectedHotId, const TMyPoint&
         AShape->IsA(TShapeKind::Rectangle) && ASelectedHotId > 3 ? ASelectedHotId - 4 : ASelectedHotId;
     SizeChangeValueforShapes(AShape, AShape->GetPointInZoom(at), AMovPt);
     // Link points scaled with a group take their connectors along.
-    ChangeLinkShapes(AShape);
-    Invalidate();
+    FollowConnectors(AShape);
+    InvalidateMoved();
 }
 
 } // namespace vevav

@@ -130,19 +130,20 @@ void TVeVAV::DrawingPress(TShiftState Shift, int32_t X, int32_t Y)
     ShowFeedback();
 }
 
-void TVeVAV::DrawingHover(TShiftState Shift, int32_t X, int32_t Y)
+TPoint TVeVAV::DrawingHover(TShiftState Shift, int32_t X, int32_t Y)
 {
     TInteractionState& st = FInteraction;
     TMyShape* w = st.DrawingShape && st.WorkingShape == st.DrawingShape.get() ? st.WorkingShape
                                                                              : nullptr;
+    // Snapped once, for the drawing and for the label alike.
+    int32_t sx = X, sy = Y;
+    if (FShapeTool != TDrawTool::SpLinkLine)
+        SnapXY(sx, sy);
     if (w && w->IsA(TShapeKind::FreeLine))
-        return;
+        return {sx, sy};
     if (FShapeTool == TDrawTool::SpLine)
         InWhichShapeWhichPointNo(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt({X, Y}));
-    int32_t sx = X, sy = Y;
-    if (FShapeTool != TDrawTool::SpLinkLine) {
-        SnapXY(sx, sy);
-    } else {
+    if (FShapeTool == TDrawTool::SpLinkLine) {
         InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt({X, Y}));
         if (auto* link = ShapeAs<TMyLinkLine>(w)) {
             // Provisionally, so that the route preview comes to the shape under the mouse.
@@ -152,12 +153,13 @@ void TVeVAV::DrawingHover(TShiftState Shift, int32_t X, int32_t Y)
         }
     }
     if (!w)
-        return;
+        return {sx, sy};
     HideFeedback();
     st.msMovPt = {sx, sy};
     DrawMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
     ShowFeedback();
     UpdateLabelValue(w->GetLengthByUnit(st.msOrgPt, st.msMovPt));
+    return {sx, sy};
 }
 
 void TVeVAV::DrawingDrag(TShiftState, int32_t X, int32_t Y)

@@ -25,13 +25,13 @@ bool IgnoresHostPoint(const TMyShape& s)
 }
 
 // Moves every shape before bringing any connector along, so that a connector between two of them
-// is routed once, with both ends in place.
+// is routed once, with both ends in place. Every shape moved is told of (no repaint is asked).
 void MoveShapesBy(TVeVAV& doc, const TArrMyShape& shapes, double dx, double dy)
 {
     for (TMyShape* s : shapes)
         doc.DragChangeValueDxDyforShapes(s, dx, dy);
     for (TMyShape* s : shapes)
-        doc.ChangeLinkShapes(s);
+        doc.FollowConnectors(s);
 }
 
 } // namespace
@@ -48,6 +48,16 @@ TMyPoint TVeVAV::RotationCentre() const
         return {};
     TMyShape* root = GetRootParentShape(w);
     return (root ? root : w)->GetCenterPoint();
+}
+
+double TVeVAV::MouseRotation(TMyPoint& Centre) const
+{
+    const TInteractionState& st = FInteraction;
+    Centre = RotationCentre();
+    if (!st.WorkingShape)
+        return 0;
+    const TMyPoint cz{float(Centre.X * FZoom), float(Centre.Y * FZoom)};
+    return st.WorkingShape->GetRotatedAngle(PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt), cz, true);
 }
 
 bool TVeVAV::MovesWithWholeDrag(const TMyShape& AShape) const
@@ -361,186 +371,222 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
     if (moved)
         ChildWorkingShape = nullptr;
 
-    TMyShape* w = st.WorkingShape;
+    // Each gesture's release; the ones that break here end as the gesture they left.
     switch (st.ActionTool) {
     case TActionTools::dtSelecting:
-    case TActionTools::dtRotateSelecting:
-        if (moved)
-            for (TMyShape* s : ShapesInRubberBand(st.msOrgPt, st.msMovPt))
-                AddWorkingShapes(s);
-        Invalidate();
-        return true;
-
-    case TActionTools::dtResizing: {
-        if (w && !w->Locked() && w->ResizeEnable()) {
-            Global_Changed = true;
-            if (FShapeTool != TDrawTool::SpLinkLine)
-                SnapXY(st.msMovPt.X, st.msMovPt.Y);
-            PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
-            const bool connector = w->IsA(TShapeKind::LinkLine);
-            const int32_t h = w->SelectedHotId;
-            const TMyPoint p =
-                connector ? PtToMyPt(st.msOrgPt)
-                          : w->GetPointInZoom(w->IsA(TShapeKind::Rectangle) && h > 3 ? h - 4 : h);
-            ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
-            SizeChangeValueforShapes(w, p, PtToMyPt(st.msMovPt));
-            if (OnShapeMouseResized) {
-                const TPoint offered = HostPoint(st.msMovPt);
-                TPoint to = offered;
-                OnShapeMouseResized(w, HostPoint(st.msOrgPt), to);
-                if (st.WorkingShape != w)
-                    break; // the host deleted it
-                if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
-                    SizeChangeValueforShapes(w, PtToMyPt(st.msMovPt), PtToMyPt(st.msOrgPt));
-                    st.msMovPt = HostPoint(to);
-                    SizeChangeValueforShapes(w, PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt));
-                }
-            }
-            ChangeLinkShapes(w);
-            if (OnShapeMouseResizeFinished) {
-                TPoint to = HostPoint(st.msMovPt);
-                OnShapeMouseResizeFinished(w, HostPoint(st.msOrgPt), to);
-            }
-        }
-        break;
-    }
-
-    case TActionTools::dtDragging: {
-        Global_Changed = true;
-        GetMousePointbyDragMode(st.msOrgPt, st.msMovPt);
-        int32_t dx = st.msMovPt.X - st.msOrgPt.X;
-        int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
-        if ((dx != 0 || dy != 0) && w && !w->Locked() && w->DragEnable() && FDragEnable) {
-            if (FSnap || FSnapShape) {
-                const TRect b = SelectionBoxInZoom();
-                TPoint m = st.msMovPt;
-                SnapRect({b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy}, m.X, m.Y);
-                // Snapping must not undo the drag mode's constraint.
-                GetMousePointbyDragMode(st.msOrgPt, m);
-                st.msMovPt = m;
-                dx = m.X - st.msOrgPt.X;
-                dy = m.Y - st.msOrgPt.Y;
-            }
-            const TArrMyShape selection = WorkingShapes;
-            PushtoUndoRedoShapeList(selection, QStringLiteral("ACT_CHANGE"));
-            MoveShapesBy(*this, selection, dx, dy);
-            if (OnShapeMouseDragged) {
-                const TPoint offered = HostPoint(st.msMovPt);
-                TPoint to = offered;
-                OnShapeMouseDragged(w, HostPoint(st.msOrgPt), to);
-                if (to != offered) {
-                    // The live selection: the handler may have deleted shapes.
-                    const TPoint c = HostPoint(to);
-                    MoveShapesBy(*this, TArrMyShape(WorkingShapes), c.X - st.msMovPt.X,
-                                 c.Y - st.msMovPt.Y);
-                    st.msMovPt = c;
-                }
-            }
-        }
-        break;
-    }
-
-    case TActionTools::dtDraggingTextoutPoint:
-        if (w) {
-            Global_Changed = true;
-            w->TextOutPoint = {float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)};
-        }
-        break;
-
-    case TActionTools::dtRotating: {
-        if (!w)
-            break;
-        Global_Changed = true;
-        PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
-        const TMyPoint c = RotationCentre();
-        const TMyPoint cz{float(c.X * FZoom), float(c.Y * FZoom)};
-        const double a = w->GetRotatedAngle(PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt), cz, true);
-        RotateChangeValueforShapes(w, c, a);
-        ChangeLinkShapes(w);
-        if (OnShapeMouseRotated) {
-            TPoint to = HostPoint(st.msMovPt);
-            OnShapeMouseRotated(w, HostPoint(st.msOrgPt), to);
-        }
-        break;
-    }
-
-    case TActionTools::dtPolylinePolygonPointRemoving: {
-        if (WorkingShapes.size() != 1)
-            return true;
-        TMyShape* s = WorkingShapes.front();
-        if (!s->IsA(TShapeKind::PolyLine) && !s->IsA(TShapeKind::BLine))
-            return true;
-        int32_t code = -9;
-        const int32_t i = s->InWhichHot(st.msOrgPt);
-        const int32_t n = s->GetPointsCount();
-        if (i >= 0) {
-            const bool polygon = s->IsA(TShapeKind::Polygon);
-            if (polygon ? n <= 4 : n <= 2) {
-                code = -8;
-            } else if (polygon && i == n - 1) {
-                code = -7;
-            } else {
-                PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
-                RemovePoint(i, s->ThePoints);
-                // The closing copy stays on the first point.
-                if (polygon && i == 0)
-                    s->ThePoints.back() = s->ThePoints.front();
-                code = i;
-            }
-        }
-        Invalidate();
-        if (code != -9 && OnNodeDeleted) {
-            TMyShape* ref = s;
-            OnNodeDeleted(ref, code);
-        }
-        return true;
-    }
-
-    case TActionTools::dtPolylinePolygonPointAdding: {
-        // By index over the live selection: a handler may delete shapes.
-        for (size_t k = 0; k < WorkingShapes.size(); ++k) {
-            TMyShape* s = WorkingShapes[k];
-            int32_t j = -1;
-            if (auto* line = ShapeAs<TMyPolyLine>(s))
-                line->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
-            else if (auto* spline = ShapeAs<TMyBLine>(s))
-                spline->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
-            else
-                continue;
-            if (j < 0)
-                continue;
-            PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
-            InsertAPointBeforeId({float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)}, j,
-                                 s->ThePoints);
-            Invalidate();
-            if (OnNodeAdded) {
-                TMyShape* ref = s;
-                OnNodeAdded(ref, j);
-            }
-        }
-        return true;
-    }
-
-    case TActionTools::dtDragWhole: {
-        Global_Changed = true;
-        GetMousePointbyDragMode(st.msOrgPt, st.msMovPt);
-        const int32_t dx = st.msMovPt.X - st.msOrgPt.X;
-        const int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
-        if (dx != 0 || dy != 0) {
-            MoveShapesBy(*this, DragWholeShapes(), dx, dy);
-            MoveSavedCopiesWithWholeDrag(dx, dy);
-            if (OnWholeDragged)
-                OnWholeDragged();
-        }
-        Invalidate();
-        return true;
-    }
-
+    case TActionTools::dtRotateSelecting: RubberBandRelease(moved); return true;
+    case TActionTools::dtPolylinePolygonPointRemoving: NodeRemovingRelease(); return true;
+    case TActionTools::dtPolylinePolygonPointAdding: NodeAddingRelease(); return true;
+    case TActionTools::dtDragWhole: WholeDragRelease(); return true;
+    case TActionTools::dtResizing: ResizeRelease(Shift); break;
+    case TActionTools::dtDragging: DragRelease(); break;
+    case TActionTools::dtDraggingTextoutPoint: TextPointRelease(); break;
+    case TActionTools::dtRotating: RotateRelease(); break;
     default: return true;
     }
+    const bool movedOnly = st.ActionTool == TActionTools::dtDragging;
     st.ActionTool = st.LastAction;
-    Invalidate();
+    // A drag told the shape index of every shape it moved.
+    if (movedOnly)
+        InvalidateMoved();
+    else
+        Invalidate();
     return true;
+}
+
+// A rubber band selects the shapes inside it.
+void TVeVAV::RubberBandRelease(bool Moved)
+{
+    TInteractionState& st = FInteraction;
+    if (Moved)
+        for (TMyShape* s : ShapesInRubberBand(st.msOrgPt, st.msMovPt))
+            AddWorkingShapes(s);
+    Invalidate();
+}
+
+// Resizing by a handle: the shape takes the mouse point (snapped, squared with Shift), the
+// host may correct it, connectors follow.
+void TVeVAV::ResizeRelease(TShiftState Shift)
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    if (w && !w->Locked() && w->ResizeEnable()) {
+        Global_Changed = true;
+        if (FShapeTool != TDrawTool::SpLinkLine)
+            SnapXY(st.msMovPt.X, st.msMovPt.Y);
+        PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
+        const bool connector = w->IsA(TShapeKind::LinkLine);
+        const int32_t h = w->SelectedHotId;
+        const TMyPoint p =
+            connector ? PtToMyPt(st.msOrgPt)
+                      : w->GetPointInZoom(w->IsA(TShapeKind::Rectangle) && h > 3 ? h - 4 : h);
+        ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
+        SizeChangeValueforShapes(w, p, PtToMyPt(st.msMovPt));
+        if (OnShapeMouseResized) {
+            const TPoint offered = HostPoint(st.msMovPt);
+            TPoint to = offered;
+            OnShapeMouseResized(w, HostPoint(st.msOrgPt), to);
+            if (st.WorkingShape != w)
+                return; // the host deleted it
+            if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
+                SizeChangeValueforShapes(w, PtToMyPt(st.msMovPt), PtToMyPt(st.msOrgPt));
+                st.msMovPt = HostPoint(to);
+                SizeChangeValueforShapes(w, PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt));
+            }
+        }
+        ChangeLinkShapes(w);
+        if (OnShapeMouseResizeFinished) {
+            TPoint to = HostPoint(st.msMovPt);
+            OnShapeMouseResizeFinished(w, HostPoint(st.msOrgPt), to);
+        }
+    }
+}
+
+// Dragging the selection: every selected shape moves by the mouse's way (snapped by the
+// selection's box), the host may correct it, connectors follow.
+void TVeVAV::DragRelease()
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    Global_Changed = true;
+    GetMousePointbyDragMode(st.msOrgPt, st.msMovPt);
+    int32_t dx = st.msMovPt.X - st.msOrgPt.X;
+    int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
+    if ((dx != 0 || dy != 0) && w && !w->Locked() && w->DragEnable() && FDragEnable) {
+        if (FSnap || FSnapShape) {
+            const TRect b = SelectionBoxInZoom();
+            TPoint m = st.msMovPt;
+            SnapRect({b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy}, m.X, m.Y);
+            // Snapping must not undo the drag mode's constraint.
+            GetMousePointbyDragMode(st.msOrgPt, m);
+            st.msMovPt = m;
+            dx = m.X - st.msOrgPt.X;
+            dy = m.Y - st.msOrgPt.Y;
+        }
+        const TArrMyShape selection = WorkingShapes;
+        PushtoUndoRedoShapeList(selection, QStringLiteral("ACT_CHANGE"));
+        MoveShapesBy(*this, selection, dx, dy);
+        if (OnShapeMouseDragged) {
+            const TPoint offered = HostPoint(st.msMovPt);
+            TPoint to = offered;
+            OnShapeMouseDragged(w, HostPoint(st.msOrgPt), to);
+            if (to != offered) {
+                // The live selection: the handler may have deleted shapes.
+                const TPoint c = HostPoint(to);
+                MoveShapesBy(*this, TArrMyShape(WorkingShapes), c.X - st.msMovPt.X,
+                             c.Y - st.msMovPt.Y);
+                st.msMovPt = c;
+            }
+        }
+    }
+}
+
+// The info text point goes where the mouse is.
+void TVeVAV::TextPointRelease()
+{
+    const TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    if (w) {
+        Global_Changed = true;
+        w->TextOutPoint = {float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)};
+    }
+}
+
+// Rotating: the shape and its members turn by the angle the mouse gives, connectors follow.
+void TVeVAV::RotateRelease()
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    if (!w)
+        return;
+    Global_Changed = true;
+    PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
+    TMyPoint c;
+    const double a = MouseRotation(c);
+    RotateChangeValueforShapes(w, c, a);
+    ChangeLinkShapes(w);
+    if (OnShapeMouseRotated) {
+        TPoint to = HostPoint(st.msMovPt);
+        OnShapeMouseRotated(w, HostPoint(st.msOrgPt), to);
+    }
+}
+
+// Removing the node under the press from the one selected polyline or spline.
+void TVeVAV::NodeRemovingRelease()
+{
+    const TInteractionState& st = FInteraction;
+    if (WorkingShapes.size() != 1)
+        return;
+    TMyShape* s = WorkingShapes.front();
+    if (!s->IsA(TShapeKind::PolyLine) && !s->IsA(TShapeKind::BLine))
+        return;
+    int32_t code = -9;
+    const int32_t i = s->InWhichHot(st.msOrgPt);
+    const int32_t n = s->GetPointsCount();
+    if (i >= 0) {
+        const bool polygon = s->IsA(TShapeKind::Polygon);
+        if (polygon ? n <= 4 : n <= 2) {
+            code = -8;
+        } else if (polygon && i == n - 1) {
+            code = -7;
+        } else {
+            PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
+            RemovePoint(i, s->ThePoints);
+            // The closing copy stays on the first point.
+            if (polygon && i == 0)
+                s->ThePoints.back() = s->ThePoints.front();
+            code = i;
+        }
+    }
+    Invalidate();
+    if (code != -9 && OnNodeDeleted) {
+        TMyShape* ref = s;
+        OnNodeDeleted(ref, code);
+    }
+}
+
+// Inserting a node where the mouse is into each selected polyline or spline it lies on.
+void TVeVAV::NodeAddingRelease()
+{
+    const TInteractionState& st = FInteraction;
+    // By index over the live selection: a handler may delete shapes.
+    for (size_t k = 0; k < WorkingShapes.size(); ++k) {
+        TMyShape* s = WorkingShapes[k];
+        int32_t j = -1;
+        if (auto* line = ShapeAs<TMyPolyLine>(s))
+            line->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
+        else if (auto* spline = ShapeAs<TMyBLine>(s))
+            spline->IsClickedMeBeforeWhichPoint(j, st.msMovPt);
+        else
+            continue;
+        if (j < 0)
+            continue;
+        PushtoUndoRedoShapeList({s}, QStringLiteral("ACT_CHANGE"));
+        InsertAPointBeforeId({float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)}, j,
+                             s->ThePoints);
+        Invalidate();
+        if (OnNodeAdded) {
+            TMyShape* ref = s;
+            OnNodeAdded(ref, j);
+        }
+    }
+}
+
+// Dragging the whole drawing (the current layer's or every layer's top-level shapes).
+void TVeVAV::WholeDragRelease()
+{
+    TInteractionState& st = FInteraction;
+    Global_Changed = true;
+    GetMousePointbyDragMode(st.msOrgPt, st.msMovPt);
+    const int32_t dx = st.msMovPt.X - st.msOrgPt.X;
+    const int32_t dy = st.msMovPt.Y - st.msOrgPt.Y;
+    if (dx != 0 || dy != 0) {
+        MoveShapesBy(*this, DragWholeShapes(), dx, dy);
+        MoveSavedCopiesWithWholeDrag(dx, dy);
+        if (OnWholeDragged)
+            OnWholeDragged();
+    }
+    Invalidate();
 }
 
 } // namespace vevav

@@ -112,10 +112,9 @@ void TVeVAV::DrawFeedback()
         if (!w)
             return;
         SetDragResizeRotateShapeMode(c);
-        const TMyPoint centre = RotationCentre();
-        const TMyPoint cz{float(centre.X * FZoom), float(centre.Y * FZoom)};
-        const double a = w->GetRotatedAngle(PtToMyPt(org), PtToMyPt(mov), cz, true);
-        RotatingforShapes(c, w, cz, a);
+        TMyPoint centre;
+        const double a = MouseRotation(centre);
+        RotatingforShapes(c, w, {float(centre.X * FZoom), float(centre.Y * FZoom)}, a);
         return;
     }
     case TActionTools::dtDragWhole: {
@@ -229,9 +228,9 @@ void TVeVAV::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
         return;
     int32_t lx = X, ly = Y;
     if (state == TActionTools::dtDrawing) {
-        DrawingHover(Shift, X, Y);
-        if (FShapeTool != TDrawTool::SpLinkLine)
-            SnapXY(lx, ly);
+        const TPoint snapped = DrawingHover(Shift, X, Y);
+        lx = snapped.X;
+        ly = snapped.Y;
     } else if (state == TActionTools::dtSelecting || state == TActionTools::dtRotateSelecting ||
                state == TActionTools::dtBrowse) {
         SelectingHover(Shift, X, Y);

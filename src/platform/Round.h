@@ -22,6 +22,15 @@ inline int32_t Round(double v)
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
+// Rounded as Round does, then kept within +-2^30, so that sums and differences of two such
+// values (a box's width, a step past an edge) stay in range as well.
+inline int32_t RoundClamped(double v)
+{
+    constexpr int32_t Far = 1 << 30;
+    const int32_t r = Round(v);
+    return r < -Far ? -Far : r > Far ? Far : r;
+}
+
 // 64-bit variant for the few places that round sizes which may exceed 32 bits.
 inline int64_t Round64(double v)
 {

@@ -381,22 +381,34 @@ TPoint TMyShape::GetPointInZoomWithMode(int32_t PointID) const
 
 // The setters below ignore an index outside the list rather than write beyond it.
 
+void TMyShape::TellMoved()
+{
+    if (FOwner)
+        FOwner->ShapeMoved(*this);
+}
+
 void TMyShape::SetPoint(int32_t PointID, const TMyPoint& Apoint)
 {
-    if (InRange(PointID, ThePoints))
-        ThePoints[size_t(PointID)] = Apoint;
+    if (!InRange(PointID, ThePoints))
+        return;
+    ThePoints[size_t(PointID)] = Apoint;
+    TellMoved();
 }
 
 void TMyShape::SetPointX(int32_t PointID, float X)
 {
-    if (InRange(PointID, ThePoints))
-        ThePoints[size_t(PointID)].X = X;
+    if (!InRange(PointID, ThePoints))
+        return;
+    ThePoints[size_t(PointID)].X = X;
+    TellMoved();
 }
 
 void TMyShape::SetPointY(int32_t PointID, float Y)
 {
-    if (InRange(PointID, ThePoints))
-        ThePoints[size_t(PointID)].Y = Y;
+    if (!InRange(PointID, ThePoints))
+        return;
+    ThePoints[size_t(PointID)].Y = Y;
+    TellMoved();
 }
 
 void TMyShape::SetPointInZoom(int32_t PointID, const TMyPoint& Apoint)
@@ -423,6 +435,7 @@ void TMyShape::PointAddXY(int32_t PointID, double X, double Y)
     TMyPoint& p = ThePoints[size_t(PointID)];
     p.X = float(p.X + X / z);
     p.Y = float(p.Y + Y / z);
+    TellMoved();
 }
 
 TMyPoint TMyShape::ZoomedValuePt(const TMyPoint& Value) const
@@ -437,6 +450,7 @@ void TMyShape::AddLinkPoint(const TMyPoint& Apoint)
 {
     const double z = Zoom();
     LinkPoints.push_back({float(Apoint.X / z), float(Apoint.Y / z)});
+    TellMoved();
 }
 
 TMyPoint TMyShape::GetLinkPoint(int32_t PointID) const
@@ -453,20 +467,26 @@ TMyPoint TMyShape::GetLinkPointInZoom(int32_t PointID) const
 
 void TMyShape::SetLinkPoint(int32_t PointID, const TMyPoint& Apoint)
 {
-    if (InRange(PointID, LinkPoints))
-        LinkPoints[size_t(PointID)] = Apoint;
+    if (!InRange(PointID, LinkPoints))
+        return;
+    LinkPoints[size_t(PointID)] = Apoint;
+    TellMoved();
 }
 
 void TMyShape::SetLinkPointX(int32_t PointID, float X)
 {
-    if (InRange(PointID, LinkPoints))
-        LinkPoints[size_t(PointID)].X = X;
+    if (!InRange(PointID, LinkPoints))
+        return;
+    LinkPoints[size_t(PointID)].X = X;
+    TellMoved();
 }
 
 void TMyShape::SetLinkPointY(int32_t PointID, float Y)
 {
-    if (InRange(PointID, LinkPoints))
-        LinkPoints[size_t(PointID)].Y = Y;
+    if (!InRange(PointID, LinkPoints))
+        return;
+    LinkPoints[size_t(PointID)].Y = Y;
+    TellMoved();
 }
 
 void TMyShape::LinkPointAddXY(int32_t PointID, double X, double Y)
@@ -477,6 +497,7 @@ void TMyShape::LinkPointAddXY(int32_t PointID, double X, double Y)
     TMyPoint& p = LinkPoints[size_t(PointID)];
     p.X = float(p.X + X / z);
     p.Y = float(p.Y + Y / z);
+    TellMoved();
 }
 
 // ---- Geometry queries --------------------------------------------------------------------------

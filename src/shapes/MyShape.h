@@ -307,6 +307,8 @@ public:
 protected:
     // The owner's zoom (1 without an owner or for a zoom that cannot divide).
     double Zoom() const;
+    // Tells the owner that the points or link points moved (ShapeMoved).
+    void TellMoved();
     // After a gradient setting changed: rebuild the pattern (mirrored by the flip flags when asked),
     // pass the settings to the children, repaint.
     void GradientChanged(bool MirrorPattern);

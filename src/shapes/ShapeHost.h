@@ -101,6 +101,9 @@ public:
     virtual void FlipVert(TMyShape* AShape) = 0;
     // Asks for a repaint.
     virtual void Invalidate() = 0;
+    // Told by a shape whose points moved through its own setters, so that what the component
+    // keeps about where its shapes are follows it.
+    virtual void ShapeMoved(const TMyShape&) {}
 
     // ---- Connectors --------------------------------------------------------------------------
     // What connectors ask of their component. The defaults are those of a shape without one: no
