@@ -126,16 +126,8 @@ void WriteCircleArc(TDxfWriter& W, const TMyElliArc& S, double H)
     const TDxfPoint p1 = P(S.GetPoint(std::min(1, count - 1)));
     const TDxfPoint p2 = P(S.GetPoint(std::min(2, count - 1)));
     const double x1 = p0.X, y1 = p0.Y, x2 = p1.X, y2 = p1.Y, x3 = p2.X, y3 = p2.Y;
-    // Point 2 within 3 pixels of the line through points 0 and 1 draws the straight segment.
-    bool straight = (x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3);
-    if (!straight && std::fabs(y2 - y1) >= std::fabs(x2 - x1) && y1 != y2) {
-        const double xL = x1 + (x2 - x1) / (y2 - y1) * (y3 - y1);
-        straight = xL - 3 <= x3 && x3 <= xL + 3;
-    } else if (!straight && std::fabs(y2 - y1) < std::fabs(x2 - x1)) {
-        const double yL = y1 + (y2 - y1) / (x2 - x1) * (x3 - x1);
-        straight = yL - 3 <= y3 && y3 <= yL + 3;
-    }
-    if (straight) {
+    // As drawn: a nearly straight arc is the segment from point 0 to point 2.
+    if (ArcIsStraight(x1, y1, x2, y2, x3, y3)) {
         W.Line(p0, p2);
         return;
     }

@@ -59,6 +59,21 @@ TSweep SweepFrom(double s, double e, double dte)
 
 } // namespace
 
+bool ArcIsStraight(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3))
+        return true;
+    if (std::fabs(y2 - y1) >= std::fabs(x2 - x1) && y1 != y2) {
+        const double xL = x1 + (x2 - x1) / (y2 - y1) * (y3 - y1);
+        return xL - 3 <= x3 && x3 <= xL + 3;
+    }
+    if (std::fabs(y2 - y1) < std::fabs(x2 - x1)) {
+        const double yL = y1 + (y2 - y1) / (x2 - x1) * (x3 - x1);
+        return yL - 3 <= y3 && y3 <= yL + 3;
+    }
+    return false;
+}
+
 TCircleCentre CircleThrough(double x1, double y1, double x2, double y2, double x3, double y3)
 {
     const double a = (x1 + x2) * (x1 - x2) + (y1 + y2) * (y1 - y2);
@@ -90,17 +105,7 @@ TCircleArcOutline CircleArcOutline(const TArcHundredths& P, TArcStyle Style)
     const double x3 = P[2].X / 100.0, y3 = P[2].Y / 100.0;
     TCircleArcOutline out;
 
-    // Point 2 within 3 pixels of the line through points 0 and 1, measured across the line's main
-    // direction: the straight segment from point 0 to point 2.
-    bool straight = (x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3);
-    if (!straight && std::fabs(y2 - y1) >= std::fabs(x2 - x1) && y1 != y2) {
-        const double xL = x1 + (x2 - x1) / (y2 - y1) * (y3 - y1);
-        straight = xL - 3 <= x3 && x3 <= xL + 3;
-    } else if (!straight && std::fabs(y2 - y1) < std::fabs(x2 - x1)) {
-        const double yL = y1 + (y2 - y1) / (x2 - x1) * (x3 - x1);
-        straight = yL - 3 <= y3 && y3 <= yL + 3;
-    }
-    if (straight) {
+    if (ArcIsStraight(x1, y1, x2, y2, x3, y3)) {
         out.Points = {Rounded(x1, y1), Rounded(x3, y3)};
         return out;
     }

@@ -32,6 +32,11 @@ struct TCircleCentre {
 };
 TCircleCentre CircleThrough(double x1, double y1, double x2, double y2, double x3, double y3);
 
+// True when a circular arc through the three points draws as the straight segment from the first
+// to the third: the third lies within 3 pixels of the line through the first two, measured across
+// that line's main direction.
+bool ArcIsStraight(double x1, double y1, double x2, double y2, double x3, double y3);
+
 // The centre an arc turns and mirrors about, from its three document points: the circle's centre,
 // or the midpoint of points 0 and 2 when the points are collinear or two coincide.
 TMyPoint ArcCircleCentre(const TMyPoint& P0, const TMyPoint& P1, const TMyPoint& P2);
