@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "FileBytes.h"
 #include "DocumentFixture.h"
 #include "DrawingFileBuilder.h"
 #include "DrawingState.h"
@@ -21,19 +22,6 @@ using namespace vevav;
 using namespace vevav::test;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray BytesOf(TVeVAV& d)
 {

@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "FileBytes.h"
 #include "OutputFixture.h"
 #include "output/ImageExport.h"
 #include "output/JpegWriter.h"
@@ -22,12 +23,6 @@
 namespace vevav::test {
 
 namespace {
-
-QByteArray ReadAll(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The luminance quantisation table of a JPEG file (DQT table 0), in natural order.
 std::array<int, 64> LuminanceTable(const QByteArray& jpeg)

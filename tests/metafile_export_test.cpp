@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "FileBytes.h"
 #include "EmfWalker.h"
 #include "OutputFixture.h"
 #include "shapes/TextShape.h"
@@ -19,19 +20,6 @@
 namespace vevav::test {
 
 namespace {
-
-QByteArray ReadAll(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The texts a metafile writes, in order.
 QStringList Texts(const TWalk& w)

@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 #include <map>
 
+#include "FileBytes.h"
 #include "OutputFixture.h"
 #include "VectorDrawing.h"
 #include "platform/SvgWriter.h"
@@ -31,12 +32,6 @@ QString RunTool(const QString& program, const QStringList& args)
     p.start(program, args);
     p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QByteArray ReadAll(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // "Page size: w x h pts" of pdfinfo. Qt's PDF writer gives the page box in whole points, so a
