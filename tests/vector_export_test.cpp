@@ -110,6 +110,14 @@ protected:
         Doc->SetPageStyle(TPageStyle::A4);
     }
     QString File(const QString& name) const { return Dir.filePath(name); }
+    // Selects the red box (60, 560)-(140, 620) and the hatched rectangle (520, 340)-(680, 460),
+    // their box (60, 340)-(680, 620), at a zoom that must not matter.
+    void SelectRedBoxAndHatchedRectangleAtZoom2(const TVectorDrawing& v)
+    {
+        Doc->SetZoom(2);
+        Doc->AddWorkingShapes(Doc->GetShapeByID(v.RedBoxId));
+        Doc->AddWorkingShapes(Doc->GetShapeByID(v.HatchedId));
+    }
     // The first page at 96 dpi: one picture pixel per document pixel.
     QImage RenderPdf(const QString& file)
     {
@@ -287,11 +295,7 @@ TEST_F(VectorExportTest, PdfOfTheSelectionIsItsBox)
     EXPECT_FALSE(Doc->SaveSelectedToPdf(pdf)) << "nothing selected";
     EXPECT_FALSE(QFile::exists(pdf));
 
-    // The red box (60, 560)-(140, 620) and the hatched rectangle (520, 340)-(680, 460), at a zoom
-    // that must not matter.
-    Doc->SetZoom(2);
-    Doc->AddWorkingShapes(Doc->GetShapeByID(v.RedBoxId));
-    Doc->AddWorkingShapes(Doc->GetShapeByID(v.HatchedId));
+    SelectRedBoxAndHatchedRectangleAtZoom2(v);
     const TState before = State();
     ASSERT_TRUE(Doc->SaveSelectedToPdf(pdf));
     EXPECT_EQ(State(), before);
@@ -445,11 +449,7 @@ TEST_F(VectorExportTest, SvgOfTheSelectionIsItsBoxAndGoesOnTheClipboard)
     EXPECT_FALSE(Doc->SaveSelectedToSvg(svg)) << "nothing selected";
     EXPECT_FALSE(QFile::exists(svg));
 
-    // The red box (60, 560)-(140, 620) and the hatched rectangle (520, 340)-(680, 460), at a zoom
-    // that must not matter.
-    Doc->SetZoom(2);
-    Doc->AddWorkingShapes(Doc->GetShapeByID(v.RedBoxId));
-    Doc->AddWorkingShapes(Doc->GetShapeByID(v.HatchedId));
+    SelectRedBoxAndHatchedRectangleAtZoom2(v);
     const TState before = State();
     ASSERT_TRUE(Doc->SaveSelectedToSvg(svg));
     EXPECT_EQ(State(), before);
