@@ -38,6 +38,19 @@ TMyShape* AddBox(TVeVAV& doc, float x, float y, float w, float h)
     return s;
 }
 
+// Moves the hub back and forth a few pixels each iteration; its connectors follow.
+void TimeFollowing(benchmark::State& state, TVeVAV& doc, TMyShape* hub, int connectors)
+{
+    doc.ClearAllUndoStuff();
+    double dx = 7;
+    for (auto _ : state) {
+        doc.DragChangeValueDxDyforShapes(hub, dx, 3);
+        doc.ChangeLinkShapes(hub);
+        dx = -dx;
+    }
+    state.SetItemsProcessed(state.iterations() * connectors);
+}
+
 void BM_MoveShapeWith100Connectors(benchmark::State& state)
 {
     auto doc = MakeEmpty();
@@ -49,14 +62,7 @@ void BM_MoveShapeWith100Connectors(benchmark::State& state)
         TMyShape* leaf = AddBox(*doc, float(40 + (i % 20) * 90), y, 40, 30);
         doc->CreateLink({}, hub, i % 4, leaf, (i + 2) % 4);
     }
-    doc->ClearAllUndoStuff();
-    double dx = 7;
-    for (auto _ : state) {
-        doc->DragChangeValueDxDyforShapes(hub, dx, 3);
-        doc->ChangeLinkShapes(hub);
-        dx = -dx;
-    }
-    state.SetItemsProcessed(state.iterations() * 100);
+    TimeFollowing(state, *doc, hub, 100);
 }
 BENCHMARK(BM_MoveShapeWith100Connectors)->Unit(benchmark::kMicrosecond);
 
@@ -75,14 +81,7 @@ void BM_FollowShape1000Connectors(benchmark::State& state)
         doc->CreateLink({}, hub, placed % 4, leaf, (placed + 2) % 4);
         ++placed;
     }
-    doc->ClearAllUndoStuff();
-    double dx = 7;
-    for (auto _ : state) {
-        doc->DragChangeValueDxDyforShapes(hub, dx, 3);
-        doc->ChangeLinkShapes(hub);
-        dx = -dx;
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    TimeFollowing(state, *doc, hub, 1000);
 }
 BENCHMARK(BM_FollowShape1000Connectors)->Unit(benchmark::kMillisecond);
 

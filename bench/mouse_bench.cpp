@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "BenchDocument.h"
@@ -21,12 +24,19 @@ TPoint PathPoint(int64_t step)
     return {x, y};
 }
 
-template <class Step>
-void TimeSteps(benchmark::State& state, Step&& step)
+// Times each step on its own and reports the median and the worst step. Prepare(i), when given,
+// runs before step i with the clock paused.
+template <class Step, class Prepare>
+void TimeSteps(benchmark::State& state, Step&& step, Prepare&& prepare)
 {
     std::vector<double> micros;
     int64_t i = 0;
     for (auto _ : state) {
+        if constexpr (!std::is_same_v<std::decay_t<Prepare>, std::nullptr_t>) {
+            state.PauseTiming();
+            prepare(i);
+            state.ResumeTiming();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         step(i++);
         const auto t1 = std::chrono::steady_clock::now();
@@ -37,6 +47,12 @@ void TimeSteps(benchmark::State& state, Step&& step)
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["worst_us"] = micros.back();
     }
+}
+
+template <class Step>
+void TimeSteps(benchmark::State& state, Step&& step)
+{
+    TimeSteps(state, std::forward<Step>(step), nullptr);
 }
 
 void BM_DrawPolylineMoveWithEdgeSnapping(benchmark::State& state)
@@ -119,25 +135,16 @@ void BM_HoverAfterChange(benchmark::State& state)
     for (TMyShape* s : doc->MyShapes)
         if (!s->HasParentShape() && s->ShapeNo % 97 == 0)
             movers.push_back(s);
-    std::vector<double> micros;
-    int64_t i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TMyShape* moved = movers[size_t(i) % movers.size()];
-        const double dx = (i / int64_t(movers.size())) % 2 ? -3 : 3;
-        doc->Move(moved, dx, 2);
-        const TPoint p = PathPoint(i++);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        doc->MouseMove(0, p.X, p.Y);
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["worst_us"] = micros.back();
-    }
+    TimeSteps(
+        state, [&](int64_t i) {
+            const TPoint p = PathPoint(i);
+            doc->MouseMove(0, p.X, p.Y);
+        },
+        [&](int64_t i) {
+            TMyShape* moved = movers[size_t(i) % movers.size()];
+            const double dx = (i / int64_t(movers.size())) % 2 ? -3 : 3;
+            doc->Move(moved, dx, 2);
+        });
 }
 BENCHMARK(BM_HoverAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -55,58 +55,56 @@ void Report(benchmark::State& state, const QString& file)
     state.counters["peak_RSS_MiB"] = PeakResidentMiB();
 }
 
-void BM_SaveToBmp(benchmark::State& state)
+// Saves the 10,000-shape page to a file of the given name on every iteration, then reports the
+// file's size and the peak memory.
+template <class Save>
+void SaveEachIteration(benchmark::State& state, const char* name, Save&& save)
 {
     auto doc = MakeA4Drawing();
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("out.bmp"));
+    const QString file = dir.filePath(QString::fromLatin1(name));
     for (auto _ : state)
-        doc->SaveToBmp(file, true);
+        save(*doc, file);
     Report(state, file);
+}
+
+void BM_SaveToBmp(benchmark::State& state)
+{
+    SaveEachIteration(state, "out.bmp", [&](TVeVAV& doc, const QString& file) {
+        doc.SaveToBmp(file, true);
+    });
 }
 BENCHMARK(BM_SaveToBmp)->Unit(benchmark::kMillisecond);
 
 void BM_SaveToJpg(benchmark::State& state)
 {
-    auto doc = MakeA4Drawing();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("out.jpg"));
-    for (auto _ : state)
-        doc->SaveToJpg(file, int32_t(state.range(0)), true);
-    Report(state, file);
+    SaveEachIteration(state, "out.jpg", [&](TVeVAV& doc, const QString& file) {
+        doc.SaveToJpg(file, int32_t(state.range(0)), true);
+    });
 }
 BENCHMARK(BM_SaveToJpg)->Arg(75)->Unit(benchmark::kMillisecond);
 
 void BM_SaveToWmf(benchmark::State& state)
 {
-    auto doc = MakeA4Drawing();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("out.wmf"));
-    for (auto _ : state)
-        doc->SaveToWmf(file);
-    Report(state, file);
+    SaveEachIteration(state, "out.wmf", [&](TVeVAV& doc, const QString& file) {
+        doc.SaveToWmf(file);
+    });
 }
 BENCHMARK(BM_SaveToWmf)->Unit(benchmark::kMillisecond);
 
 void BM_SaveToPdf(benchmark::State& state)
 {
-    auto doc = MakeA4Drawing();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("out.pdf"));
-    for (auto _ : state)
-        doc->SaveToPdf(file, true);
-    Report(state, file);
+    SaveEachIteration(state, "out.pdf", [&](TVeVAV& doc, const QString& file) {
+        doc.SaveToPdf(file, true);
+    });
 }
 BENCHMARK(BM_SaveToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_SaveToSvg(benchmark::State& state)
 {
-    auto doc = MakeA4Drawing();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("out.svg"));
-    for (auto _ : state)
-        doc->SaveToSvg(file, true);
-    Report(state, file);
+    SaveEachIteration(state, "out.svg", [&](TVeVAV& doc, const QString& file) {
+        doc.SaveToSvg(file, true);
+    });
 }
 BENCHMARK(BM_SaveToSvg)->Unit(benchmark::kMillisecond);
 
