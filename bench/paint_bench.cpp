@@ -215,6 +215,19 @@ static void BM_PartialRepaintAfterChange_VeVAV(benchmark::State& state)
 BENCHMARK(BM_PartialRepaintAfterChange_VeVAV)->Arg(1000)->Arg(10000)->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
+// The second paint after such a change, which builds the shape index for all shapes anew and
+// asks it: the cost a host's Invalidate puts on the next paints.
+static void BM_IndexBuildAfterChange_VeVAV(benchmark::State& state)
+{
+    TSparseDrawing d(state.range(0));
+    for (auto _ : state) {
+        d.doc->Invalidate();
+        benchmark::DoNotOptimize(d.doc->ShapesForArea(d.area));
+        benchmark::DoNotOptimize(d.doc->ShapesForArea(d.area));
+    }
+}
+BENCHMARK(BM_IndexBuildAfterChange_VeVAV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // One shape in the middle of the area moved by the host (which asks for a repaint), then the same
 // 200 x 200 area painted: the paint that follows an edit.
 static void BM_PartialRepaintAfterMove_VeVAV(benchmark::State& state)

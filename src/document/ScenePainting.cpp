@@ -278,13 +278,25 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
     // A shape that crosses the area with no point inside it and smaller than it is drawn as well:
     // its box meets the area. A point inside the area means the box meets it too, so the box test
     // stands for IsPtinRegion here.
+    // The box of the points is worked out once per shape: it gives the extent and the size.
+    const double z = FZoom;
+    const double w = std::abs(double(ARect.Right) - ARect.Left);
+    const double h = std::abs(double(ARect.Bottom) - ARect.Top);
     auto takes = [&](const TMyShape* s) {
         if (s->HasParentShape() || !IsVisibleLayerByID(s->LayerId))
             return false;
-        const bool boxMeets =
-            s->GetPointsCount() > 0 && BoxMeets(GetShapeExtentInZoom(s), ARect.Left, ARect.Top,
-                                                ARect.Right, ARect.Bottom);
-        return boxMeets || IsShapeBigthanRegion(ARect, s);
+        const TMyRect r = GetPointsLTRB(s->ThePoints);
+        if (!s->ThePoints.empty()) {
+            TMyRect extent{float(r.Left * z), float(r.Top * z), float(r.Right * z),
+                           float(r.Bottom * z)};
+            WidenByOverhang(s, extent);
+            if (BoxMeets(extent, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom))
+                return true;
+        }
+        // Larger than the area: it may cross it with no point inside.
+        const float sw = float(std::fabs(double(r.Right) - r.Left));
+        const float sh = float(std::fabs(double(r.Bottom) - r.Top));
+        return !(w >= sw * z && h >= sh * z);
     };
     TMyShapeNo chosen;
     if (!IndexCurrent() && FAreasSinceChange == 0) {
@@ -300,10 +312,7 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
     const TShapeIndex& index = CurrentIndex();
     // Ask the index with the area a little widened, then decide each candidate by the exact test
     // in control pixels.
-    const double z = FZoom;
     const TMyRect area = IndexArea(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom, z);
-    const double w = std::abs(double(ARect.Right) - ARect.Left);
-    const double h = std::abs(double(ARect.Bottom) - ARect.Top);
     const std::vector<int32_t> meeting = index.Meeting(area);
     const std::vector<int32_t> large = index.LargerThan(w / z - 1, h / z - 1);
     std::vector<int32_t> candidates;
@@ -321,7 +330,9 @@ const TShapeIndex& TVeVAV::CurrentIndex() const
     const double z = FZoom;
     const auto boxOf = [&](const TMyShape& s) {
         TMyRect box = GetPointsLTRB(s.ThePoints);
-        if (TMyRect extent = GetShapesLTRBinZoom(&s); WidenByOverhang(&s, extent)) {
+        if (TMyRect extent{float(box.Left * z), float(box.Top * z), float(box.Right * z),
+                           float(box.Bottom * z)};
+            WidenByOverhang(&s, extent)) {
             // Back in document pixels; the queries widen their area by a pixel, which covers
             // the rounding of this division.
             box = {float(extent.Left / z), float(extent.Top / z), float(extent.Right / z),

@@ -48,7 +48,7 @@ void TShapeIndex::Clear()
     FBuilt = false;
     FEntries.clear();
     FFreeEntries.clear();
-    FSlots.clear();
+    FHeld = 0;
     FHeads.clear();
     FNodes.clear();
     FFreeNode = -1;
@@ -67,14 +67,14 @@ void TShapeIndex::Build(const TShapeStore& shapes, const TBoxOf& BoxOf)
     std::vector<TMyRect> boxes;
     boxes.reserve(shapes.size());
     FEntries.reserve(shapes.size());
-    FSlots.reserve(shapes.size());
     for (const TMyShape* s : shapes)
         if (Indexable(*s)) {
-            FSlots.emplace(s, int32_t(FEntries.size()));
+            s->IndexEntry = int32_t(FEntries.size());
             FEntries.push_back({});
             FEntries.back().Shape = s;
             boxes.push_back(BoxOf(*s));
         }
+    FHeld = FEntries.size();
     FSeen.assign(FEntries.size(), 0);
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (const TMyRect& b : boxes) {
@@ -196,19 +196,25 @@ void TShapeIndex::Unplace(int32_t AEntry)
     e.X1 = 0;
 }
 
+int32_t TShapeIndex::EntryOf(const TMyShape& AShape) const
+{
+    // The shape's note may come from another index or an older build: it counts only when the
+    // entry it names holds this very shape.
+    const int32_t e = AShape.IndexEntry;
+    return e >= 0 && size_t(e) < FEntries.size() && FEntries[size_t(e)].Shape == &AShape ? e : -1;
+}
+
 void TShapeIndex::Update(const TMyShape& AShape, const TBoxOf& BoxOf)
 {
     if (!FBuilt)
         return;
-    const auto it = FSlots.find(&AShape);
+    int32_t entry = EntryOf(AShape);
     if (!Indexable(AShape)) {
-        if (it != FSlots.end())
+        if (entry >= 0)
             Remove(&AShape);
         return;
     }
-    int32_t entry;
-    if (it != FSlots.end()) {
-        entry = it->second;
+    if (entry >= 0) {
         Unplace(entry);
     } else {
         if (!FFreeEntries.empty()) {
@@ -220,18 +226,19 @@ void TShapeIndex::Update(const TMyShape& AShape, const TBoxOf& BoxOf)
             FSeen.push_back(0);
         }
         FEntries[size_t(entry)].Shape = &AShape;
-        FSlots.emplace(&AShape, entry);
+        AShape.IndexEntry = entry;
+        ++FHeld;
     }
     Place(entry, BoxOf(AShape));
 }
 
 void TShapeIndex::Remove(const TMyShape* AShape)
 {
-    const auto it = FSlots.find(AShape);
-    if (it == FSlots.end())
+    const int32_t entry = AShape ? EntryOf(*AShape) : -1;
+    if (entry < 0)
         return;
-    const int32_t entry = it->second;
-    FSlots.erase(it);
+    AShape->IndexEntry = -1;
+    --FHeld;
     Unplace(entry);
     FEntries[size_t(entry)].Shape = nullptr;
     FFreeEntries.push_back(entry);
@@ -239,7 +246,7 @@ void TShapeIndex::Remove(const TMyShape* AShape)
 
 bool TShapeIndex::Degraded() const
 {
-    return FLarge.size() > 2 * FLargeAtBuild + 64 + FSlots.size() / 16;
+    return FLarge.size() > 2 * FLargeAtBuild + 64 + FHeld / 16;
 }
 
 void TShapeIndex::Take(int32_t AEntry, const TMyRect& area, std::vector<int32_t>& result) const
@@ -255,7 +262,7 @@ void TShapeIndex::Take(int32_t AEntry, const TMyRect& area, std::vector<int32_t>
 std::vector<int32_t> TShapeIndex::Meeting(const TMyRect& area) const
 {
     std::vector<int32_t> result;
-    if (FSlots.empty())
+    if (FHeld == 0)
         return result;
     if (++FQuery == 0) {
         std::fill(FSeen.begin(), FSeen.end(), 0);

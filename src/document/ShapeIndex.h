@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/MyTypes.h"
@@ -41,7 +40,7 @@ public:
     // True when so many shapes moved beyond the grid that a new build would answer faster.
     bool Degraded() const;
     // How many shapes are held.
-    size_t Count() const { return FSlots.size(); }
+    size_t Count() const { return FHeld; }
 
     // Numbers of the indexed shapes whose box meets `area` (edges included), in drawing order.
     std::vector<int32_t> Meeting(const TMyRect& area) const;
@@ -60,6 +59,8 @@ private:
         int32_t Entry;
         int32_t Next;
     };
+    // The entry holding the shape, or -1.
+    int32_t EntryOf(const TMyShape& AShape) const;
     bool CellRange(const TMyRect& box, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
     bool InsideGrid(const TMyRect& box) const;
     void Place(int32_t AEntry, const TMyRect& ABox);
@@ -71,7 +72,7 @@ private:
     int64_t FColumns = 0, FRows = 0;
     std::vector<TEntry> FEntries;
     std::vector<int32_t> FFreeEntries;
-    std::unordered_map<const TMyShape*, int32_t> FSlots; // shape -> its entry
+    size_t FHeld = 0; // entries holding a shape
     // Per cell the first node of its list of entries; nodes link on through Next (-1 ends).
     std::vector<int32_t> FHeads;
     std::vector<TNode> FNodes;

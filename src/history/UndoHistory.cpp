@@ -25,11 +25,6 @@ int32_t TUndoHistory::BeginStep(uint8_t ASize)
     return NewestStep() + 1;
 }
 
-void TUndoHistory::DropNewestStep()
-{
-    FRecords.erase(FRecords.begin() + ptrdiff_t(FirstRecordOfStep(NewestStep())), FRecords.end());
-}
-
 std::vector<TSavedShape> TUndoHistory::TakeNewestStep()
 {
     const auto first = FRecords.begin() + ptrdiff_t(FirstRecordOfStep(NewestStep()));

@@ -52,8 +52,6 @@ public:
     int32_t BeginStep(uint8_t ASize);
     // Drops the oldest steps until at most ASize are held.
     void TrimTo(uint8_t ASize);
-    // Removes the newest step's records, freeing their copies.
-    void DropNewestStep();
     // The records of a step and the ones after it: [first, end).
     size_t FirstRecordOfStep(int32_t AStep) const;
     // The records, to change older saved copies when a group is recreated.

@@ -190,7 +190,10 @@ void CheckNumbers(const std::vector<std::unique_ptr<TMyShape>>& L)
 void RepairGroups(std::vector<std::unique_ptr<TMyShape>>& L)
 {
     const size_t n = L.size();
-    std::vector<uint8_t> listed(n, 0);
+    // Sized by resize, not by the constructor: GCC 12 misjudges the size there in release builds
+    // and warns of an allocation beyond any object.
+    std::vector<uint8_t> listed;
+    listed.resize(n);
     for (size_t p = 0; p < n; ++p) {
         TMyShapeNo& children = L[p]->ChildShapesNo;
         TMyShapeNo kept;

@@ -303,6 +303,9 @@ public:
     TArrMyPoint ThePoints;
     TArrMyPoint LinkPoints;
     TMyShapeNo LinkShapesNo;       // connector lines attached to this shape
+    // Where the owner's shape index keeps this shape, -1 for nowhere. Only the index reads it,
+    // and it checks that its entry there really holds this shape before trusting it.
+    mutable int32_t IndexEntry = -1;
 
 protected:
     // The owner's zoom (1 without an owner or for a zoom that cannot divide).
