@@ -16,6 +16,7 @@
 #include "DrawingFileBuilder.h"
 #include "DrawingState.h"
 #include "EveryClassDrawing.h"
+#include "HostileFolder.h"
 #include "TestServices.h"
 #include "persist/FileLimits.h"
 #include "persist/ShapeRecords.h"
@@ -25,35 +26,6 @@ using namespace vevav;
 using namespace vevav::test;
 
 namespace {
-
-QDir HostileDir()
-{
-#ifdef QT_TESTCASE_SOURCEDIR
-    return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/hostile"));
-#endif
-    const QString source = QString::fromUtf8(__FILE__);
-    const QString tail = QFileInfo(source).path() + "/data/hostile";
-    if (QFileInfo(source).isAbsolute())
-        return QDir(tail);
-    QDir base = QDir::current();
-    for (int up = 0; up < 6; ++up) {
-        if (QFileInfo(base.filePath(tail)).isDir())
-            return QDir(base.filePath(tail));
-        if (!base.cdUp())
-            break;
-    }
-    return QDir(tail);
-}
-
-QByteArray ReadHostile(const QString& name)
-{
-    QFile f(HostileDir().filePath(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing " << qPrintable(f.fileName());
-        return {};
-    }
-    return f.readAll();
-}
 
 using TBuild = std::function<QByteArray()>;
 
@@ -489,13 +461,8 @@ TEST(DrawingHostileFiles, PicturesOfOneLoadShareAPixelBudget)
 // Writes the files of both tables into tests/data/hostile (run by hand after changing a builder).
 TEST(DrawingHostileFiles, DISABLED_Write)
 {
-    const auto write = [](const char* name, const QByteArray& bytes) {
-        QFile f(HostileDir().filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
     for (const TRefusedCase& c : RefusedCases())
-        write(c.File, c.Build());
+        WriteHostile(c.File, c.Build());
     for (const TRepairCase& c : RepairCases())
-        write(c.File, c.Build());
+        WriteHostile(c.File, c.Build());
 }

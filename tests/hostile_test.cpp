@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "DrawingState.h"
+#include "HostileFolder.h"
 #include "document/VeVAV.h"
 #include "persist/LibManager.h"
 #include "platform/Bitmap.h"
@@ -24,42 +25,13 @@
 #include "platform/Stream.h"
 
 using namespace vevav;
+using namespace vevav::test;
 
 namespace {
-
-// The folder next to this source file: Qt's test library names the source folder; without it the
-// compiler's path of this file is used, looked up from the working folder and its parents when
-// relative (ccache passes paths relative to the build folder).
-QDir HostileDir()
-{
-#ifdef QT_TESTCASE_SOURCEDIR
-    return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/hostile"));
-#endif
-    const QString source = QString::fromUtf8(__FILE__);
-    const QString tail = QFileInfo(source).path() + "/data/hostile";
-    if (QFileInfo(source).isAbsolute())
-        return QDir(tail);
-    QDir base = QDir::current();
-    for (int up = 0; up < 6; ++up) {
-        if (QFileInfo(base.filePath(tail)).isDir())
-            return QDir(base.filePath(tail));
-        if (!base.cdUp())
-            break;
-    }
-    return QDir(tail);
-}
 
 QList<QFileInfo> HostileFiles()
 {
     return HostileDir().entryInfoList(QDir::Files, QDir::Name);
-}
-
-QByteArray Contents(const QFileInfo& file)
-{
-    QFile f(file.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "cannot read " << qPrintable(file.filePath());
-    return f.readAll();
 }
 
 QImage Pattern()
@@ -85,7 +57,7 @@ TEST(Hostile, BitmapLoadsCleanlyOrRefusesUnchanged)
         SCOPED_TRACE(qPrintable(file.fileName()));
         TBitmap bitmap;
         bitmap.SetImage(before);
-        TMemoryStream stream(Contents(file));
+        TMemoryStream stream(ReadHostile(file.fileName()));
         try {
             bitmap.LoadFromStream(stream);
             EXPECT_LE(int64_t(bitmap.Width()) * bitmap.Height(), kMaxBmpPixels);
@@ -111,7 +83,7 @@ TEST(Hostile, HandMadeBitmapsAreRefused)
         SCOPED_TRACE(name);
         TBitmap bitmap;
         bitmap.SetImage(before);
-        TMemoryStream stream(Contents(QFileInfo(HostileDir().filePath(name))));
+        TMemoryStream stream(ReadHostile(QString::fromLatin1(name)));
         try {
             bitmap.LoadFromStream(stream);
             ADD_FAILURE() << "loaded";
@@ -128,7 +100,7 @@ TEST(Hostile, StreamReadsAreCheckedAgainstTheData)
 {
     for (const QFileInfo& file : HostileFiles()) {
         SCOPED_TRACE(qPrintable(file.fileName()));
-        const QByteArray bytes = Contents(file);
+        const QByteArray bytes = ReadHostile(file.fileName());
         TMemoryStream s(bytes);
         const auto refusedAfterCount = [&](auto read) {
             s.SetPosition(0);
@@ -181,7 +153,7 @@ TEST(Hostile, DrawingsLoadCleanlyOrLeaveTheComponentAsItWas)
     const test::TDrawingState before = test::StateOf(doc);
     for (const QFileInfo& file : HostileFiles()) {
         SCOPED_TRACE(qPrintable(file.fileName()));
-        TMemoryStream stream(Contents(file));
+        TMemoryStream stream(ReadHostile(file.fileName()));
         vevav::TVeVAV loaded;
         loaded.SetBounds(0, 0, 120, 80);
         loaded.AddShapeByCode(&loaded, TDrawTool::SpRectangle, QStringLiteral("Kept"),
@@ -200,7 +172,7 @@ TEST(Hostile, LibrariesLoadCleanlyOrChangeNothing)
     for (const QFileInfo& file : HostileFiles()) {
         SCOPED_TRACE(qPrintable(file.fileName()));
         TLibManager lib;
-        TMemoryStream stream(Contents(file));
+        TMemoryStream stream(ReadHostile(file.fileName()));
         if (!lib.LoadFromStream(stream)) {
             EXPECT_EQ(lib.LibStream().Bytes(), QByteArray("ZAVOLIBX.j"));
             continue;

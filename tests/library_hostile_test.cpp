@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "DrawingState.h"
+#include "HostileFolder.h"
 #include "LibraryFileBuilder.h"
 #include "TestServices.h"
 #include "connectors/LinkShapes.h"
@@ -22,21 +23,6 @@ using namespace vevav;
 using namespace vevav::test;
 
 namespace {
-
-QDir HostileDir()
-{
-    return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/data/hostile"));
-}
-
-QByteArray ReadHostile(const char* name)
-{
-    QFile f(HostileDir().filePath(QString::fromLatin1(name)));
-    if (!f.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing " << qPrintable(f.fileName());
-        return {};
-    }
-    return f.readAll();
-}
 
 // One entry "E" of a current library holding a rectangle, with the given changes.
 QByteArray OneEntry(const std::function<void(TLibEntryFields&)>& change)
@@ -152,7 +138,7 @@ TEST(LibraryHostileFiles, EachBrokenRuleEndsCleanlyAndChangesNothing)
     const QByteArray goodBytes = good.LibStream().Bytes();
     for (const TCase& c : Cases()) {
         SCOPED_TRACE(c.File);
-        const QByteArray bytes = ReadHostile(c.File);
+        const QByteArray bytes = ReadHostile(QString::fromLatin1(c.File));
         ASSERT_FALSE(bytes.isEmpty());
         EXPECT_EQ(bytes, c.Build()) << "the file differs from its builder; write them again";
         const QString path = HostileDir().filePath(QString::fromLatin1(c.File));
@@ -188,7 +174,7 @@ TEST(LibraryHostileFiles, EachBrokenRuleEndsCleanlyAndChangesNothing)
 
 TEST(LibraryHostileFiles, RelationNumbersOfTheSourceDrawingAreDropped)
 {
-    const QByteArray bytes = ReadHostile(kRelationsFile);
+    const QByteArray bytes = ReadHostile(QString::fromLatin1(kRelationsFile));
     EXPECT_EQ(bytes, RelationsFromADrawing()) << "the file differs from its builder";
     TLibManager lib;
     ASSERT_TRUE(LoadBytes(lib, bytes));
@@ -227,12 +213,7 @@ TEST(LibraryHostileFiles, RelationNumbersOfTheSourceDrawingAreDropped)
 // Writes the files (run by hand after changing a builder).
 TEST(LibraryHostileFiles, DISABLED_Write)
 {
-    const auto write = [](const char* name, const QByteArray& bytes) {
-        QFile f(HostileDir().filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
     for (const TCase& c : Cases())
-        write(c.File, c.Build());
-    write(kRelationsFile, RelationsFromADrawing());
+        WriteHostile(c.File, c.Build());
+    WriteHostile(kRelationsFile, RelationsFromADrawing());
 }
