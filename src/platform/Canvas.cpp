@@ -127,6 +127,39 @@ QRect NormalRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 } // namespace
 
+struct TCanvas::TBatchState {
+    bool Active = false;
+    // Transparent between operations, as large as the largest operation so far: each operation
+    // draws at its top-left corner, as on a layer of its own, clipped to its own size.
+    QImage Layer;
+    // Open on the layer for the batch.
+    QPainter Painter;
+    // The device's painter was left in exclusive-or by a thin line (see LineTo); the next other
+    // use of it, or the batch's end, puts it back.
+    bool DeviceXor = false;
+    // The Qt pen of the last operation, and the pen settings it was made from.
+    QPen LastQPen;
+    TColor LastColor = clBlack;
+    TPenStyle LastStyle = TPenStyle::psSolid;
+    int32_t LastWidth = -1;
+
+    // The canvas's Qt pen, made again only when the pen changed: the outlines of a batch all have
+    // one pen.
+    const QPen& QPenOf(const TCanvas& c)
+    {
+        if (c.HasGeometricPen())
+            LastQPen = c.CurrentQPen(), LastWidth = -1;
+        else if (LastWidth != c.FPen.Width() || LastColor != c.FPen.Color() ||
+                 LastStyle != c.FPen.Style()) {
+            LastQPen = c.CurrentQPen();
+            LastColor = c.FPen.Color();
+            LastStyle = c.FPen.Style();
+            LastWidth = c.FPen.Width();
+        }
+        return LastQPen;
+    }
+};
+
 QFont ToQFont(const TFont& font)
 {
     QFont f(font.Name());
@@ -212,6 +245,11 @@ QPainter& TCanvas::Painter()
         OnDrawing();
     if (!FPainter)
         FPainter = std::make_unique<QPainter>();
+    if (FBatch && FBatch->DeviceXor) {
+        FBatch->DeviceXor = false;
+        if (FPainter->isActive())
+            FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (!FPainter->isActive() && FDevice && FDevice->width() > 0 && FDevice->height() > 0) {
         FPainter->begin(FDevice);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -395,12 +433,25 @@ void TCanvas::LineTo(int32_t x, int32_t y)
         return;
     }
     if (XorsThinLineDirectly(steps)) {
-        QPainter& p = Painter();
-        if (p.isActive()) {
-            p.setPen(CurrentQPen());
-            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // In a batch the painter stays in exclusive-or from one line to the next.
+        const bool batch = InBatch();
+        QPainter* p = FPainter.get();
+        if (batch && FBatch->DeviceXor && p && p->isActive()) {
+            if (OnDrawing)
+                OnDrawing();
+        } else {
+            p = &Painter();
+            if (p->isActive()) {
+                p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                if (batch)
+                    FBatch->DeviceXor = true;
+            }
+        }
+        if (p->isActive()) {
+            p->setPen(batch ? FBatch->QPenOf(*this) : CurrentQPen());
+            p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+            if (!batch)
+                p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         FPenPos = {x, y};
         return;
@@ -724,15 +775,6 @@ void TCanvas::SetPixels(int32_t x, int32_t y, TColor c)
 
 // ---- Batches of combining drawing ---------------------------------------------------------------
 
-struct TCanvas::TBatchState {
-    bool Active = false;
-    // Transparent between operations, as large as the largest operation so far: each operation
-    // draws at its top-left corner, as on a layer of its own, clipped to its own size.
-    QImage Layer;
-    // Open on the layer for the batch.
-    QPainter Painter;
-};
-
 void TCanvas::TBatchStateDeleter::operator()(TBatchState* state) const
 {
     delete state;
@@ -752,6 +794,11 @@ void TCanvas::EndBatch()
     FBatch->Active = false;
     if (FBatch->Painter.isActive())
         FBatch->Painter.end();
+    if (FBatch->DeviceXor) {
+        FBatch->DeviceXor = false;
+        if (FPainter && FPainter->isActive())
+            FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
 }
 
 bool TCanvas::InBatch() const
@@ -797,7 +844,7 @@ bool TCanvas::PaintInBatch(const QRect& deviceBounds, const std::function<void(Q
     lp.resetTransform();
     lp.setClipRect(QRect(QPoint(0, 0), size));
     lp.translate(-FOrigin.X - deviceBounds.left(), -FOrigin.Y - deviceBounds.top());
-    lp.setPen(CurrentQPen());
+    lp.setPen(b.QPenOf(*this));
     lp.setBrush(CurrentQBrush());
     draw(lp);
     ApplyModeAndClear(deviceBounds, b.Layer);
@@ -819,16 +866,16 @@ void TCanvas::ApplyModeAndClear(const QRect& deviceBounds, QImage& layer)
         auto* dst = reinterpret_cast<QRgb*>(dstBits + (deviceBounds.top() + y) * dstStride) +
                     deviceBounds.left();
         for (int x = 0; x < width;) {
-            // Outlines leave most of their bounds transparent: skipped eight pixels at a time.
-            if (x + 8 <= width) {
-                uint64_t w[4];
+            // Outlines leave most of their bounds transparent: skipped four pixels at a time.
+            if (x + 4 <= width) {
+                uint64_t w[2];
                 std::memcpy(w, src + x, sizeof w);
-                if ((w[0] | w[1] | w[2] | w[3]) == 0) {
-                    x += 8;
+                if ((w[0] | w[1]) == 0) {
+                    x += 4;
                     continue;
                 }
             }
-            for (const int end = std::min(x + 8, width); x < end; ++x) {
+            for (const int end = std::min(x + 4, width); x < end; ++x) {
                 const QRgb s = src[x];
                 if (s == 0)
                     continue;
