@@ -513,3 +513,115 @@ TEST(Canvas, ThinPolygonOutlinesAreTheEdgesDrawnByLineTo)
     huge.Canvas().Polygon({{-100000, -100000}, {100000, -100000}, {0, 100000}});
     EXPECT_EQ(huge.Canvas().Pixels(25, 25), clBlue);
 }
+
+namespace {
+
+// Operations that overlap one another, fold back on themselves, run off a 64 x 48 image and grow
+// larger one after another: a batch must combine each of them exactly as on its own.
+const std::function<void(TCanvas&)> OverlappingOperations[] = {
+    [](TCanvas& c) { c.Rectangle(3, 4, 40, 30); },
+    [](TCanvas& c) { c.Rectangle(10, 10, 11, 30); }, // one pixel wide
+    [](TCanvas& c) { c.Polyline({{20, 20}, {30, 20}, {30, 20}, {20, 20}}); }, // flat, folds back
+    [](TCanvas& c) { c.Ellipse(-5, 10, 35, 45); },
+    [](TCanvas& c) { c.Polygon({{5, 5}, {40, 8}, {10, 40}, {30, 2}}); }, // crosses itself
+    [](TCanvas& c) { c.Polyline({{1, 40}, {20, 20}, {20, 45}, {44, 1}, {1, 40}}); },
+    [](TCanvas& c) { c.MoveTo(-20, 3); c.LineTo(80, 41); c.LineTo(30, -10); },
+    [](TCanvas& c) { c.PolyBezier({{0, 0}, {70, 50}, {-10, 50}, {60, 0}}); },
+    [](TCanvas& c) {
+        c.BeginPath();
+        c.MoveTo(12, 12);
+        for (const TPoint p : {Point(50, 15), Point(14, 44), Point(12, 12)})
+            c.LineTo(p.X, p.Y);
+        c.EndPath();
+        c.StrokeAndFillPath();
+    },
+    [](TCanvas& c) { c.Rectangle(-10, -10, 90, 70); }, // larger than the image
+};
+
+} // namespace
+
+TEST(Canvas, ABatchCombinesExactlyThePixelsOfSeparateOperationsAndUndoesThemTheSameWay)
+{
+    struct Case {
+        const char* name;
+        TPenMode mode;
+        TPenStyle style;
+        int width;
+        TBrushStyle brush;
+    };
+    const Case cases[] = {
+        {"xor dotted, hollow", TPenMode::pmXor, TPenStyle::psDot, 1, TBrushStyle::bsClear},
+        {"xor solid wide, solid", TPenMode::pmXor, TPenStyle::psSolid, 3, TBrushStyle::bsSolid},
+        {"not-xor dashed, hatched", TPenMode::pmNotXor, TPenStyle::psDash, 1,
+         TBrushStyle::bsDiagCross},
+        {"invert", TPenMode::pmNot, TPenStyle::psSolid, 1, TBrushStyle::bsSolid},
+    };
+    for (const Case& k : cases)
+        for (const TPoint origin : {Point(0, 0), Point(-7, 5)}) {
+            SCOPED_TRACE(k.name);
+            SCOPED_TRACE(origin.X);
+            TBitmap separate(64, 48), batched(64, 48);
+            FillPattern(separate);
+            FillPattern(batched);
+            const QImage before = batched.Image().copy();
+            for (TBitmap* bmp : {&separate, &batched}) {
+                TCanvas& c = bmp->Canvas();
+                c.SetOrigin(origin);
+                c.Pen().SetMode(k.mode);
+                c.Pen().SetStyle(k.style);
+                c.Pen().SetWidth(k.width);
+                c.Pen().SetColor(RGB(200, 40, 90));
+                c.Brush().SetColor(RGB(30, 160, 70));
+                c.Brush().SetStyle(k.brush);
+            }
+            for (const auto& draw : OverlappingOperations)
+                draw(separate.Canvas());
+            auto drawBatch = [&] {
+                TScopedBatch batch(batched.Canvas());
+                for (const auto& draw : OverlappingOperations)
+                    draw(batched.Canvas());
+            };
+            drawBatch();
+            EXPECT_NE(batched.Image(), before);
+            EXPECT_EQ(batched.Image(), separate.Image());
+            drawBatch();
+            EXPECT_EQ(batched.Image(), before);
+            EXPECT_FALSE(batched.Canvas().InBatch());
+        }
+}
+
+TEST(Canvas, ThinPatternedExclusiveOrLinesAreThePixelsOfALayerOfTheirOwn)
+{
+    // LineTo inverts a dotted or dashed line's pixels in place; a line drawn through Paint on a
+    // layer of its own is the reference, for random lines, many of them running off the image,
+    // at two origins.
+    std::mt19937 rng(5);
+    auto coord = [&](int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo)); };
+    for (TPenStyle style :
+         {TPenStyle::psDot, TPenStyle::psDash, TPenStyle::psDashDotDot, TPenStyle::psAlternate})
+        for (const TPoint origin : {Point(0, 0), Point(-9, 4)}) {
+            SCOPED_TRACE(int(style));
+            TBitmap direct(50, 40), layered(50, 40);
+            FillPattern(direct);
+            FillPattern(layered);
+            for (TBitmap* bmp : {&direct, &layered}) {
+                TCanvas& c = bmp->Canvas();
+                c.SetOrigin(origin);
+                c.Pen().SetMode(TPenMode::pmXor);
+                c.Pen().SetStyle(style);
+                c.Pen().SetColor(RGB(250, 120, 7));
+            }
+            for (int i = 0; i < 60; ++i) {
+                const TPoint a = Point(coord(-40, 90), coord(-40, 80));
+                const TPoint b = Point(coord(-40, 90), coord(-40, 80));
+                direct.Canvas().MoveTo(a.X, a.Y);
+                direct.Canvas().LineTo(b.X, b.Y);
+                const QRect bounds(QPoint(std::min(a.X, b.X) - 3, std::min(a.Y, b.Y) - 3),
+                                   QPoint(std::max(a.X, b.X) + 3, std::max(a.Y, b.Y) + 3));
+                layered.Canvas().Paint(bounds, [&](QPainter& p) {
+                    p.drawLine(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
+                });
+                ASSERT_EQ(direct.Image(), layered.Image()) << i;
+            }
+        }
+}

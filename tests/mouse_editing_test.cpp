@@ -8,6 +8,7 @@
 
 #include "MouseFixture.h"
 #include "RandomDocument.h"
+#include "paint/PaintPrimitives.h"
 #include "platform/Round.h"
 #include "shapes/ElliArc.h"
 #include "shapes/LineFamily.h"
@@ -282,6 +283,36 @@ TEST_F(EditTest, DragModeAndAReleaseInPlace)
     Forget();
     Drag(120, 120, 120, 120);
     EXPECT_EQ(Steps(*Doc), 0);
+}
+
+TEST_F(EditTest, DragOutlinesOfManyOverlappingShapesAreEachShapesOwnAndLeaveNothingBehind)
+{
+    // Every kind of shape (arcs, groups, connectors, turned shapes), overlapping and running off
+    // the control, all selected: each step shows what each shape's own outline, drawn one after
+    // another on the clean picture, gives; the release leaves nothing but the moved drawing.
+    BuildRandomDocument(*Doc, 23, 60, true);
+    Doc->SetOperateAllLayer(true);
+    Doc->AddWorkingShapes(Doc->GetShapeByID(AddRect(150, 120, 80, 50)));
+    for (TMyShape* s : Doc->MyShapes)
+        if (!s->HasParentShape())
+            Doc->AddWorkingShapes(s);
+    const QImage clean = CleanPicture();
+    MoveTo(190, 145);
+    Press(190, 145);
+    ASSERT_EQ(Doc->ActionTool(), TActionTools::dtDragging);
+    for (const TPoint to : {Point(197, 149), Point(230, 100), Point(170, 300)}) {
+        MoveTo(to.X, to.Y, ssLeft);
+        QImage want = clean.copy();
+        TCanvas c(&want, Doc->SurfaceRect().TopLeft());
+        SetDragResizeRotateShapeMode(c);
+        for (TMyShape* s : Doc->WorkingShapes)
+            if (!s->Locked())
+                s->Draging(c, Point(190, 145), to);
+        c.Release();
+        ASSERT_EQ(Doc->Surface(), want) << to.X << "," << to.Y;
+    }
+    Doc->Deactivate();
+    EXPECT_EQ(Doc->Surface(), clean);
 }
 
 TEST_F(EditTest, DraggingHonoursTheHostsPointInEveryAxisMode)

@@ -902,14 +902,26 @@ private:
     void EditingDrag(TShiftState Shift, int32_t X, int32_t Y);
     // Returns false when the release ended the gesture early (a click on a child or through).
     bool EditingRelease(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
-    // The release of each editing gesture, called by EditingRelease.
+    // Each editing gesture's press, move and release, called by the three above as the gesture
+    // under way says.
+    void PickPress(TShiftState Shift, int32_t X, int32_t Y);
+    void RubberBandMove(int32_t X, int32_t Y);
     void RubberBandRelease(bool Moved);
-    void ResizeRelease(TShiftState Shift);
+    void DragPress(TShiftState Shift, TMyShape* Hit, TPoint P);
+    void DragMove(int32_t X, int32_t Y);
     void DragRelease();
-    void TextPointRelease();
+    void ResizePress();
+    void ResizeMove(TShiftState Shift, int32_t X, int32_t Y);
+    void ResizeRelease(TShiftState Shift);
+    void RotatePress(const TMyShape& AShape);
+    void RotateMove(int32_t X, int32_t Y);
     void RotateRelease();
+    void TextPointPress(const TMyShape& AShape);
+    void TextPointMove(int32_t X, int32_t Y);
+    void TextPointRelease();
     void NodeRemovingRelease();
     void NodeAddingRelease();
+    void WholeDragMove(int32_t X, int32_t Y);
     void WholeDragRelease();
     // The shapes dragging the whole drawing moves (their descendants move with them).
     TArrMyShape DragWholeShapes() const;

@@ -2,6 +2,9 @@
 // of a group on its own, Shift to add or remove), the rubber band, resizing by a handle, dragging
 // the selection, moving the info text point, rotating, removing and inserting nodes, and dragging
 // the whole drawing. Each gesture changes the document only on release, as one undo step.
+//
+// The three handlers below pick the gesture; each gesture's press, move and release follow
+// together, in its own section.
 #include <algorithm>
 
 #include "document/VeVAV.h"
@@ -78,7 +81,7 @@ TArrMyShape TVeVAV::DragWholeShapes() const
     return shapes;
 }
 
-// ---- Press ---------------------------------------------------------------------------------------
+// ---- Picking the gesture -------------------------------------------------------------------------
 
 void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
 {
@@ -99,227 +102,47 @@ void TVeVAV::SelectingPress(TShiftState Shift, int32_t X, int32_t Y)
         }
         const int32_t h = s->InWhichHot(P);
         if (h >= 0) {
+            // The gesture starts from the handle's own point.
             if (!s->IsA(TShapeKind::LinkLine) && h < 4)
                 st.msOrgPt = MyPtToPt(s->GetPointInZoom(h));
-            if (st.ActionTool == TActionTools::dtSelecting && FResizeEnable)
-                st.ActionTool = TActionTools::dtResizing;
-            else if (st.ActionTool == TActionTools::dtRotateSelecting && FRotateEnable &&
-                     s->RotateEnable())
-                st.ActionTool = TActionTools::dtRotating;
+            if (st.ActionTool == TActionTools::dtRotateSelecting)
+                RotatePress(*s);
+            else
+                ResizePress();
             return;
         }
         if (HasText(*s) && s->InTextPointHot(P) && !s->Locked()) {
-            st.msOrgPt = MyPtToPt({float(s->TextOutPoint.X * FZoom), float(s->TextOutPoint.Y * FZoom)});
-            st.msMovPt = st.msOrgPt;
-            if (st.ActionTool == TActionTools::dtSelecting)
-                st.ActionTool = TActionTools::dtDraggingTextoutPoint;
+            TextPointPress(*s);
             return;
         }
     }
 
-    // A selected shape under the press.
+    // A selected shape under the press, else an unselected shape or empty space.
     TMyShape* hit = nullptr;
     for (TMyShape* s : WorkingShapes)
         if (IsClickedMeforShape(probe, s, P)) {
             hit = s;
             break;
         }
-    if (hit) {
-        st.WorkingShape = hit;
-        if (Shift & ssShift) {
-            RemoveWorkingShape(hit);
-            Invalidate();
-            return;
-        }
-        // Click-through: the first shape (children included, in list order) under the press that
-        // lies within the hit shape's box. Such a shape's root lies there too, so the roots the
-        // index finds in that box and their descendants are all the candidates.
-        const TRect B = [&] {
-            const TMyRect b = GetShapesLTRBinZoom(hit);
-            return TRect{Round(b.Left), Round(b.Top), Round(b.Right), Round(b.Bottom)};
-        }();
-        std::vector<int32_t> candidates;
-        std::function<void(int32_t)> collect = [&](int32_t no) {
-            const TMyShape* s = GetShapeByNo(no);
-            if (!s)
-                return;
-            candidates.push_back(no);
-            for (uint32_t child : s->ChildShapesNo)
-                collect(int32_t(child));
-        };
-        for (uint32_t no : ShapesMeeting({float(B.Left), float(B.Top), float(B.Right), float(B.Bottom)}))
-            collect(int32_t(no));
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        for (int32_t no : candidates) {
-            TMyShape* s = GetShapeByNo(no);
-            if (s == hit || s->ParentShapeNo == hit->ShapeNo ||
-                (!FOperateAllLayer && s->LayerId != CurrentLayerId()) ||
-                !IsInRegion(B.TopLeft(), {B.Right, B.Bottom}, s) ||
-                !IsClickedMeforShape(probe, s, P))
-                continue;
-            st.SmallShape = s->HasParentShape() ? GetShapeByNo(s->ParentShapeNo) : s;
-            break;
-        }
-        if (st.ActionTool != TActionTools::dtBrowse)
-            st.ActionTool = TActionTools::dtDragging;
-        if (OnShapeSelected)
-            OnShapeSelected(hit, hit);
-        // A host may delete shapes from its handlers: the state forgets them, the pointer here does not.
-        if (st.WorkingShape == hit && hit->OnClick)
-            hit->OnClick(hit);
-        return;
-    }
-
-    // An unselected shape, or empty space.
-    TMyShape* previous = WorkingShapes.empty() ? nullptr : WorkingShapes.front();
-    if (previous && OnShapeSelected)
-        OnShapeSelected(previous, nullptr);
-    TMyShape* chosen = ShapeToSelectAt(X, Y);
-    if (!chosen) {
-        RemoveAllWorkingShapes();
-        st.WorkingShape = nullptr;
-        Invalidate();
-        return;
-    }
-    st.WorkingShape = chosen;
-    if (Shift & ssShift) {
-        AddWorkingShapes(chosen);
-        if (OnShapeSelected)
-            OnShapeSelected(nullptr, chosen);
-        Invalidate();
-        return;
-    }
-    RemoveAllWorkingShapes();
-    AddWorkingShapes(chosen);
-    st.WorkingShape = chosen;
-    if (previous && !chosen->IsA(TShapeKind::LineLinkLine)) {
-        if (chosen->OnClick)
-            chosen->OnClick(chosen);
-        Repaint();
-        if (OnShapeSelected && st.WorkingShape == chosen)
-            OnShapeSelected(previous, chosen);
-    } else {
-        if (OnShapeSelected)
-            OnShapeSelected(previous, chosen);
-        if (st.WorkingShape == chosen && chosen->OnClick)
-            chosen->OnClick(chosen);
-        Invalidate();
-    }
-    if (st.ActionTool != TActionTools::dtBrowse)
-        st.ActionTool = TActionTools::dtDragging;
-}
-
-// ---- Hover and drag ------------------------------------------------------------------------------
-
-void TVeVAV::SelectingHover(TShiftState, int32_t X, int32_t Y)
-{
-    if (FMouseEffect && !WorkingShapes.empty()) {
-        TCursor cursor = crCross;
-        for (TMyShape* s : WorkingShapes) {
-            const TCursor c = s->GetMouseCursor(X, Y);
-            if (c != crCross) {
-                cursor = c;
-                break;
-            }
-        }
-        if (Cursor() != cursor)
-            SetCursor(cursor);
-    }
-    if (!FInteraction.bMouseDown) {
-        TMyShape* under = TopShapeAt(X, Y);
-        ShowHintEnterLeaveShape(under, under != nullptr, {X, Y});
-    }
+    if (hit)
+        DragPress(Shift, hit, P);
+    else
+        PickPress(Shift, X, Y);
 }
 
 void TVeVAV::EditingDrag(TShiftState Shift, int32_t X, int32_t Y)
 {
-    TInteractionState& st = FInteraction;
-    TMyShape* w = st.WorkingShape;
-    switch (st.ActionTool) {
+    switch (FInteraction.ActionTool) {
     case TActionTools::dtSelecting:
-    case TActionTools::dtRotateSelecting:
-    case TActionTools::dtDraggingTextoutPoint:
-        HideFeedback();
-        st.msMovPt = {X, Y};
-        ShowFeedback();
-        return;
-    case TActionTools::dtResizing: {
-        if (!w || w->Locked() || !w->ResizeEnable())
-            return;
-        HideFeedback();
-        st.msMovPt = {X, Y};
-        const bool connector = w->IsA(TShapeKind::LinkLine);
-        if (!connector)
-            SnapXY(st.msMovPt.X, st.msMovPt.Y);
-        ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
-        if (OnShapeMouseResizing) {
-            const TPoint offered = HostPoint(st.msMovPt);
-            TPoint to = offered;
-            OnShapeMouseResizing(w, HostPoint(st.msOrgPt), to);
-            if (st.WorkingShape != w)
-                return; // the host deleted it
-            if (!IgnoresHostPoint(*w))
-                st.msMovPt = HostPoint(to);
-        }
-        ShowFeedback();
-        if (connector)
-            InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt(st.msMovPt));
-        UpdateLabelValue(w->GetLengthByUnit(st.msOrgPt, st.msMovPt));
-        return;
-    }
-    case TActionTools::dtDragging: {
-        if (!w || w->Locked() || !w->DragEnable() || !FDragEnable)
-            return;
-        int32_t mx = X, my = Y;
-        if ((FSnap || FSnapShape) && TPoint{X, Y} != st.msOrgPt) {
-            TRect moved = SelectionBoxInZoom();
-            const int32_t dx = X - st.msOrgPt.X, dy = Y - st.msOrgPt.Y;
-            moved = {moved.Left + dx, moved.Top + dy, moved.Right + dx, moved.Bottom + dy};
-            SnapRect(moved, mx, my);
-        }
-        HideFeedback();
-        TPoint m{mx, my};
-        GetMousePointbyDragMode(st.msOrgPt, m);
-        TPoint fromHost = m;
-        if (OnShapeMouseDragging)
-            // By index over the live selection: a handler may delete shapes.
-            for (size_t i = 0; i < WorkingShapes.size(); ++i) {
-                TPoint to = HostPoint(m);
-                OnShapeMouseDragging(WorkingShapes[i], HostPoint(st.msOrgPt), to);
-                // Back to control pixels: the release measures the move in them.
-                fromHost = HostPoint(to);
-            }
-        // With the outlines shown they follow the mouse; without, the host's point counts.
-        st.msMovPt = FDragTrace ? m : fromHost;
-        ShowFeedback();
-        return;
-    }
-    case TActionTools::dtRotating: {
-        if (!w)
-            return;
-        HideFeedback();
-        st.msMovPt = {X, Y};
-        if (OnShapeMouseRotating) {
-            TPoint to = HostPoint(st.msMovPt);
-            OnShapeMouseRotating(w, HostPoint(st.msOrgPt), to);
-        }
-        ShowFeedback();
-        return;
-    }
-    case TActionTools::dtDragWhole: {
-        HideFeedback();
-        TPoint m{X, Y};
-        GetMousePointbyDragMode(st.msOrgPt, m);
-        st.msMovPt = m;
-        ShowFeedback();
-        return;
-    }
+    case TActionTools::dtRotateSelecting: RubberBandMove(X, Y); return;
+    case TActionTools::dtDraggingTextoutPoint: TextPointMove(X, Y); return;
+    case TActionTools::dtResizing: ResizeMove(Shift, X, Y); return;
+    case TActionTools::dtDragging: DragMove(X, Y); return;
+    case TActionTools::dtRotating: RotateMove(X, Y); return;
+    case TActionTools::dtDragWhole: WholeDragMove(X, Y); return;
     default: return;
     }
 }
-
-// ---- Release -------------------------------------------------------------------------------------
 
 bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
 {
@@ -394,6 +217,78 @@ bool TVeVAV::EditingRelease(TMouseButton, TShiftState Shift, int32_t, int32_t)
     return true;
 }
 
+void TVeVAV::SelectingHover(TShiftState, int32_t X, int32_t Y)
+{
+    if (FMouseEffect && !WorkingShapes.empty()) {
+        TCursor cursor = crCross;
+        for (TMyShape* s : WorkingShapes) {
+            const TCursor c = s->GetMouseCursor(X, Y);
+            if (c != crCross) {
+                cursor = c;
+                break;
+            }
+        }
+        if (Cursor() != cursor)
+            SetCursor(cursor);
+    }
+    if (!FInteraction.bMouseDown) {
+        TMyShape* under = TopShapeAt(X, Y);
+        ShowHintEnterLeaveShape(under, under != nullptr, {X, Y});
+    }
+}
+
+// ---- Selecting, and the rubber band --------------------------------------------------------------
+
+// A press on an unselected shape selects it (Shift adds it) and starts dragging it; a press on
+// empty space clears the selection and starts a rubber band.
+void TVeVAV::PickPress(TShiftState Shift, int32_t X, int32_t Y)
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* previous = WorkingShapes.empty() ? nullptr : WorkingShapes.front();
+    if (previous && OnShapeSelected)
+        OnShapeSelected(previous, nullptr);
+    TMyShape* chosen = ShapeToSelectAt(X, Y);
+    if (!chosen) {
+        RemoveAllWorkingShapes();
+        st.WorkingShape = nullptr;
+        Invalidate();
+        return;
+    }
+    st.WorkingShape = chosen;
+    if (Shift & ssShift) {
+        AddWorkingShapes(chosen);
+        if (OnShapeSelected)
+            OnShapeSelected(nullptr, chosen);
+        Invalidate();
+        return;
+    }
+    RemoveAllWorkingShapes();
+    AddWorkingShapes(chosen);
+    st.WorkingShape = chosen;
+    if (previous && !chosen->IsA(TShapeKind::LineLinkLine)) {
+        if (chosen->OnClick)
+            chosen->OnClick(chosen);
+        Repaint();
+        if (OnShapeSelected && st.WorkingShape == chosen)
+            OnShapeSelected(previous, chosen);
+    } else {
+        if (OnShapeSelected)
+            OnShapeSelected(previous, chosen);
+        if (st.WorkingShape == chosen && chosen->OnClick)
+            chosen->OnClick(chosen);
+        Invalidate();
+    }
+    if (st.ActionTool != TActionTools::dtBrowse)
+        st.ActionTool = TActionTools::dtDragging;
+}
+
+void TVeVAV::RubberBandMove(int32_t X, int32_t Y)
+{
+    HideFeedback();
+    FInteraction.msMovPt = {X, Y};
+    ShowFeedback();
+}
+
 // A rubber band selects the shapes inside it.
 void TVeVAV::RubberBandRelease(bool Moved)
 {
@@ -404,42 +299,86 @@ void TVeVAV::RubberBandRelease(bool Moved)
     Invalidate();
 }
 
-// Resizing by a handle: the shape takes the mouse point (snapped, squared with Shift), the
-// host may correct it, connectors follow.
-void TVeVAV::ResizeRelease(TShiftState Shift)
+// ---- Dragging the selection ----------------------------------------------------------------------
+
+// A press on a selected shape: Shift takes it out of the selection; otherwise the selection is
+// dragged, and a click without a move selects the shape it reaches through to (SmallShape).
+void TVeVAV::DragPress(TShiftState Shift, TMyShape* Hit, TPoint P)
+{
+    TInteractionState& st = FInteraction;
+    TCanvas& probe = MytmpBitmap.Canvas();
+    st.WorkingShape = Hit;
+    if (Shift & ssShift) {
+        RemoveWorkingShape(Hit);
+        Invalidate();
+        return;
+    }
+    // Click-through: the first shape (children included, in list order) under the press that
+    // lies within the hit shape's box. Such a shape's root lies there too, so the roots the
+    // index finds in that box and their descendants are all the candidates.
+    const TRect B = [&] {
+        const TMyRect b = GetShapesLTRBinZoom(Hit);
+        return TRect{Round(b.Left), Round(b.Top), Round(b.Right), Round(b.Bottom)};
+    }();
+    std::vector<int32_t> candidates;
+    std::function<void(int32_t)> collect = [&](int32_t no) {
+        const TMyShape* s = GetShapeByNo(no);
+        if (!s)
+            return;
+        candidates.push_back(no);
+        for (uint32_t child : s->ChildShapesNo)
+            collect(int32_t(child));
+    };
+    for (uint32_t no : ShapesMeeting({float(B.Left), float(B.Top), float(B.Right), float(B.Bottom)}))
+        collect(int32_t(no));
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (int32_t no : candidates) {
+        TMyShape* s = GetShapeByNo(no);
+        if (s == Hit || s->ParentShapeNo == Hit->ShapeNo ||
+            (!FOperateAllLayer && s->LayerId != CurrentLayerId()) ||
+            !IsInRegion(B.TopLeft(), {B.Right, B.Bottom}, s) || !IsClickedMeforShape(probe, s, P))
+            continue;
+        st.SmallShape = s->HasParentShape() ? GetShapeByNo(s->ParentShapeNo) : s;
+        break;
+    }
+    if (st.ActionTool != TActionTools::dtBrowse)
+        st.ActionTool = TActionTools::dtDragging;
+    if (OnShapeSelected)
+        OnShapeSelected(Hit, Hit);
+    // A host may delete shapes from its handlers: the state forgets them, the pointer here does not.
+    if (st.WorkingShape == Hit && Hit->OnClick)
+        Hit->OnClick(Hit);
+}
+
+void TVeVAV::DragMove(int32_t X, int32_t Y)
 {
     TInteractionState& st = FInteraction;
     TMyShape* w = st.WorkingShape;
-    if (w && !w->Locked() && w->ResizeEnable()) {
-        Global_Changed = true;
-        if (FShapeTool != TDrawTool::SpLinkLine)
-            SnapXY(st.msMovPt.X, st.msMovPt.Y);
-        PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
-        const bool connector = w->IsA(TShapeKind::LinkLine);
-        const int32_t h = w->SelectedHotId;
-        const TMyPoint p =
-            connector ? PtToMyPt(st.msOrgPt)
-                      : w->GetPointInZoom(w->IsA(TShapeKind::Rectangle) && h > 3 ? h - 4 : h);
-        ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
-        SizeChangeValueforShapes(w, p, PtToMyPt(st.msMovPt));
-        if (OnShapeMouseResized) {
-            const TPoint offered = HostPoint(st.msMovPt);
-            TPoint to = offered;
-            OnShapeMouseResized(w, HostPoint(st.msOrgPt), to);
-            if (st.WorkingShape != w)
-                return; // the host deleted it
-            if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
-                SizeChangeValueforShapes(w, PtToMyPt(st.msMovPt), PtToMyPt(st.msOrgPt));
-                st.msMovPt = HostPoint(to);
-                SizeChangeValueforShapes(w, PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt));
-            }
-        }
-        ChangeLinkShapes(w);
-        if (OnShapeMouseResizeFinished) {
-            TPoint to = HostPoint(st.msMovPt);
-            OnShapeMouseResizeFinished(w, HostPoint(st.msOrgPt), to);
-        }
+    if (!w || w->Locked() || !w->DragEnable() || !FDragEnable)
+        return;
+    int32_t mx = X, my = Y;
+    if ((FSnap || FSnapShape) && TPoint{X, Y} != st.msOrgPt) {
+        TRect moved = SelectionBoxInZoom();
+        const int32_t dx = X - st.msOrgPt.X, dy = Y - st.msOrgPt.Y;
+        moved = {moved.Left + dx, moved.Top + dy, moved.Right + dx, moved.Bottom + dy};
+        SnapRect(moved, mx, my);
     }
+    HideFeedback();
+    TPoint m{mx, my};
+    GetMousePointbyDragMode(st.msOrgPt, m);
+    TPoint fromHost = m;
+    if (OnShapeMouseDragging)
+        // By index over the live selection: a handler may delete shapes.
+        for (size_t i = 0; i < WorkingShapes.size(); ++i) {
+            TPoint to = HostPoint(m);
+            OnShapeMouseDragging(WorkingShapes[i], HostPoint(st.msOrgPt), to);
+            // Back to control pixels: the release measures the move in them.
+            fromHost = HostPoint(to);
+        }
+    // With the outlines shown they follow the mouse; without, the host's point counts.
+    st.msMovPt = FDragTrace ? m : fromHost;
+    ShowFeedback();
 }
 
 // Dragging the selection: every selected shape moves by the mouse's way (snapped by the
@@ -481,15 +420,104 @@ void TVeVAV::DragRelease()
     }
 }
 
-// The info text point goes where the mouse is.
-void TVeVAV::TextPointRelease()
+// ---- Resizing by a handle ------------------------------------------------------------------------
+
+// A handle pressed with the selecting tool starts resizing, where resizing is allowed.
+void TVeVAV::ResizePress()
 {
-    const TInteractionState& st = FInteraction;
+    TInteractionState& st = FInteraction;
+    if (st.ActionTool == TActionTools::dtSelecting && FResizeEnable)
+        st.ActionTool = TActionTools::dtResizing;
+}
+
+void TVeVAV::ResizeMove(TShiftState Shift, int32_t X, int32_t Y)
+{
+    TInteractionState& st = FInteraction;
     TMyShape* w = st.WorkingShape;
-    if (w) {
-        Global_Changed = true;
-        w->TextOutPoint = {float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)};
+    if (!w || w->Locked() || !w->ResizeEnable())
+        return;
+    HideFeedback();
+    st.msMovPt = {X, Y};
+    const bool connector = w->IsA(TShapeKind::LinkLine);
+    if (!connector)
+        SnapXY(st.msMovPt.X, st.msMovPt.Y);
+    ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
+    if (OnShapeMouseResizing) {
+        const TPoint offered = HostPoint(st.msMovPt);
+        TPoint to = offered;
+        OnShapeMouseResizing(w, HostPoint(st.msOrgPt), to);
+        if (st.WorkingShape != w)
+            return; // the host deleted it
+        if (!IgnoresHostPoint(*w))
+            st.msMovPt = HostPoint(to);
     }
+    ShowFeedback();
+    if (connector)
+        InWhichShapeWhichHotLinkId(st.LastHotShapeNo, st.LastHotLinkID, PtToMyPt(st.msMovPt));
+    UpdateLabelValue(w->GetLengthByUnit(st.msOrgPt, st.msMovPt));
+}
+
+// Resizing by a handle: the shape takes the mouse point (snapped, squared with Shift), the
+// host may correct it, connectors follow.
+void TVeVAV::ResizeRelease(TShiftState Shift)
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    if (w && !w->Locked() && w->ResizeEnable()) {
+        Global_Changed = true;
+        if (FShapeTool != TDrawTool::SpLinkLine)
+            SnapXY(st.msMovPt.X, st.msMovPt.Y);
+        PushtoUndoRedoShapeList({w}, QStringLiteral("ACT_CHANGE"));
+        const bool connector = w->IsA(TShapeKind::LinkLine);
+        const int32_t h = w->SelectedHotId;
+        const TMyPoint p =
+            connector ? PtToMyPt(st.msOrgPt)
+                      : w->GetPointInZoom(w->IsA(TShapeKind::Rectangle) && h > 3 ? h - 4 : h);
+        ResizeMakeSquareorHV(Shift, w, st.msOrgPt, st.msMovPt);
+        SizeChangeValueforShapes(w, p, PtToMyPt(st.msMovPt));
+        if (OnShapeMouseResized) {
+            const TPoint offered = HostPoint(st.msMovPt);
+            TPoint to = offered;
+            OnShapeMouseResized(w, HostPoint(st.msOrgPt), to);
+            if (st.WorkingShape != w)
+                return; // the host deleted it
+            if (w->IsA(TShapeKind::Rectangle) && !IgnoresHostPoint(*w) && to != offered) {
+                SizeChangeValueforShapes(w, PtToMyPt(st.msMovPt), PtToMyPt(st.msOrgPt));
+                st.msMovPt = HostPoint(to);
+                SizeChangeValueforShapes(w, PtToMyPt(st.msOrgPt), PtToMyPt(st.msMovPt));
+            }
+        }
+        ChangeLinkShapes(w);
+        if (OnShapeMouseResizeFinished) {
+            TPoint to = HostPoint(st.msMovPt);
+            OnShapeMouseResizeFinished(w, HostPoint(st.msOrgPt), to);
+        }
+    }
+}
+
+// ---- Rotating ------------------------------------------------------------------------------------
+
+// A handle pressed with the rotating tool starts turning the shape, where turning is allowed.
+void TVeVAV::RotatePress(const TMyShape& AShape)
+{
+    TInteractionState& st = FInteraction;
+    if (FRotateEnable && AShape.RotateEnable())
+        st.ActionTool = TActionTools::dtRotating;
+}
+
+void TVeVAV::RotateMove(int32_t X, int32_t Y)
+{
+    TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    if (!w)
+        return;
+    HideFeedback();
+    st.msMovPt = {X, Y};
+    if (OnShapeMouseRotating) {
+        TPoint to = HostPoint(st.msMovPt);
+        OnShapeMouseRotating(w, HostPoint(st.msOrgPt), to);
+    }
+    ShowFeedback();
 }
 
 // Rotating: the shape and its members turn by the angle the mouse gives, connectors follow.
@@ -510,6 +538,39 @@ void TVeVAV::RotateRelease()
         OnShapeMouseRotated(w, HostPoint(st.msOrgPt), to);
     }
 }
+
+// ---- Moving the info text point ------------------------------------------------------------------
+
+// A press on a selected shape's text point picks the point up (with the selecting tool).
+void TVeVAV::TextPointPress(const TMyShape& AShape)
+{
+    TInteractionState& st = FInteraction;
+    st.msOrgPt = MyPtToPt({float(AShape.TextOutPoint.X * FZoom), float(AShape.TextOutPoint.Y * FZoom)});
+    st.msMovPt = st.msOrgPt;
+    if (st.ActionTool == TActionTools::dtSelecting)
+        st.ActionTool = TActionTools::dtDraggingTextoutPoint;
+}
+
+void TVeVAV::TextPointMove(int32_t X, int32_t Y)
+{
+    HideFeedback();
+    FInteraction.msMovPt = {X, Y};
+    ShowFeedback();
+}
+
+// The info text point goes where the mouse is.
+void TVeVAV::TextPointRelease()
+{
+    const TInteractionState& st = FInteraction;
+    TMyShape* w = st.WorkingShape;
+    if (w) {
+        Global_Changed = true;
+        w->TextOutPoint = {float(st.msMovPt.X / FZoom), float(st.msMovPt.Y / FZoom)};
+    }
+}
+
+// ---- Removing and inserting nodes ----------------------------------------------------------------
+// Both act on the release alone.
 
 // Removing the node under the press from the one selected polyline or spline.
 void TVeVAV::NodeRemovingRelease()
@@ -570,6 +631,19 @@ void TVeVAV::NodeAddingRelease()
             OnNodeAdded(ref, j);
         }
     }
+}
+
+// ---- Dragging the whole drawing ------------------------------------------------------------------
+// The press needs nothing beyond the mouse point every press keeps.
+
+void TVeVAV::WholeDragMove(int32_t X, int32_t Y)
+{
+    TInteractionState& st = FInteraction;
+    HideFeedback();
+    TPoint m{X, Y};
+    GetMousePointbyDragMode(st.msOrgPt, m);
+    st.msMovPt = m;
+    ShowFeedback();
 }
 
 // Dragging the whole drawing (the current layer's or every layer's top-level shapes).

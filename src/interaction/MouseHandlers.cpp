@@ -50,6 +50,8 @@ void TVeVAV::DrawFeedback()
     const TPoint org = st.msOrgPt;
     const TPoint mov = st.msMovPt;
     TCanvas& c = Canvas();
+    // Many outlines at once (a dragged selection) share one layer.
+    TScopedBatch batch(c);
     switch (st.ActionTool) {
     case TActionTools::dtDrawing:
         // A freehand stroke is drawn for good as the mouse goes, not as feedback.

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "platform/Bitmap.h"
@@ -126,6 +127,39 @@ QRect NormalRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 } // namespace
 
+struct TCanvas::TBatchState {
+    bool Active = false;
+    // Transparent between operations, as large as the largest operation so far: each operation
+    // draws at its top-left corner, as on a layer of its own, clipped to its own size.
+    QImage Layer;
+    // Open on the layer for the batch.
+    QPainter Painter;
+    // The device's painter was left in exclusive-or by a thin line (see LineTo); the next other
+    // use of it, or the batch's end, puts it back.
+    bool DeviceXor = false;
+    // The Qt pen of the last operation, and the pen settings it was made from.
+    QPen LastQPen;
+    TColor LastColor = clBlack;
+    TPenStyle LastStyle = TPenStyle::psSolid;
+    int32_t LastWidth = -1;
+
+    // The canvas's Qt pen, made again only when the pen changed: the outlines of a batch all have
+    // one pen.
+    const QPen& QPenOf(const TCanvas& c)
+    {
+        if (c.HasGeometricPen())
+            LastQPen = c.CurrentQPen(), LastWidth = -1;
+        else if (LastWidth != c.FPen.Width() || LastColor != c.FPen.Color() ||
+                 LastStyle != c.FPen.Style()) {
+            LastQPen = c.CurrentQPen();
+            LastColor = c.FPen.Color();
+            LastStyle = c.FPen.Style();
+            LastWidth = c.FPen.Width();
+        }
+        return LastQPen;
+    }
+};
+
 QFont ToQFont(const TFont& font)
 {
     QFont f(font.Name());
@@ -154,6 +188,7 @@ QFont ToQFont(const TFont& font)
 void TCanvas::SetDevice(QPaintDevice* device, TPoint origin)
 {
     Release();
+    DropBatchLayer();
     FDevice = device;
     FOrigin = origin;
 }
@@ -210,6 +245,11 @@ QPainter& TCanvas::Painter()
         OnDrawing();
     if (!FPainter)
         FPainter = std::make_unique<QPainter>();
+    if (FBatch && FBatch->DeviceXor) {
+        FBatch->DeviceXor = false;
+        if (FPainter->isActive())
+            FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (!FPainter->isActive() && FDevice && FDevice->width() > 0 && FDevice->height() > 0) {
         FPainter->begin(FDevice);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -304,6 +344,9 @@ void TCanvas::Paint(const QRect& bounds, const std::function<void(QPainter&)>& d
         bounds.translated(-FOrigin.X, -FOrigin.Y).intersected(image->rect());
     if (deviceBounds.isEmpty())
         return;
+    if (InBatch() && deviceBounds == bounds.translated(-FOrigin.X, -FOrigin.Y) &&
+        PaintInBatch(deviceBounds, draw))
+        return;
     QImage layer(deviceBounds.size(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return;
@@ -386,6 +429,30 @@ void TCanvas::LineTo(int32_t x, int32_t y)
                 p.setPen(pen);
                 p.drawPoints(pixels.data(), int(pixels.size()));
             });
+        FPenPos = {x, y};
+        return;
+    }
+    if (XorsThinLineDirectly(steps)) {
+        // In a batch the painter stays in exclusive-or from one line to the next.
+        const bool batch = InBatch();
+        QPainter* p = FPainter.get();
+        if (batch && FBatch->DeviceXor && p && p->isActive()) {
+            if (OnDrawing)
+                OnDrawing();
+        } else {
+            p = &Painter();
+            if (p->isActive()) {
+                p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                if (batch)
+                    FBatch->DeviceXor = true;
+            }
+        }
+        if (p->isActive()) {
+            p->setPen(batch ? FBatch->QPenOf(*this) : CurrentQPen());
+            p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+            if (!batch)
+                p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         FPenPos = {x, y};
         return;
     }
@@ -704,6 +771,134 @@ void TCanvas::SetPixels(int32_t x, int32_t y, TColor c)
     const TColor rgb = ColorToRGB(c);
     auto* line = reinterpret_cast<QRgb*>(image->scanLine(int(dy)));
     line[dx] = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+// ---- Batches of combining drawing ---------------------------------------------------------------
+
+void TCanvas::TBatchStateDeleter::operator()(TBatchState* state) const
+{
+    delete state;
+}
+
+void TCanvas::BeginBatch()
+{
+    if (!FBatch)
+        FBatch.reset(new TBatchState);
+    FBatch->Active = true;
+}
+
+void TCanvas::EndBatch()
+{
+    if (!FBatch)
+        return;
+    FBatch->Active = false;
+    if (FBatch->Painter.isActive())
+        FBatch->Painter.end();
+    if (FBatch->DeviceXor) {
+        FBatch->DeviceXor = false;
+        if (FPainter && FPainter->isActive())
+            FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+bool TCanvas::InBatch() const
+{
+    return FBatch && FBatch->Active;
+}
+
+void TCanvas::DropBatchLayer()
+{
+    if (!FBatch)
+        return;
+    if (FBatch->Painter.isActive())
+        FBatch->Painter.end();
+    FBatch->Layer = QImage();
+}
+
+bool TCanvas::PaintInBatch(const QRect& deviceBounds, const std::function<void(QPainter&)>& draw)
+{
+    // An operation that the image's edge or a clip region cuts stays with a layer of its own: the
+    // painter starts a cut dashed line's pattern where the layer's edge cuts it.
+    if (ClipQRegion())
+        return false;
+    TBatchState& b = *FBatch;
+    const QSize size = deviceBounds.size();
+    if (b.Layer.width() < size.width() || b.Layer.height() < size.height()) {
+        const QSize grown = size.expandedTo(b.Layer.size());
+        DropBatchLayer();
+        QImage layer(grown, QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            return false;
+        layer.fill(Qt::transparent);
+        b.Layer = std::move(layer);
+    }
+    QPainter& lp = b.Painter;
+    if (!lp.isActive()) {
+        if (!lp.begin(&b.Layer))
+            return false;
+        lp.setRenderHint(QPainter::Antialiasing, false);
+        lp.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    // The same coordinates as a layer of the operation's own; nothing outside its size may stay
+    // on the layer for the next operation.
+    lp.resetTransform();
+    lp.setClipRect(QRect(QPoint(0, 0), size));
+    lp.translate(-FOrigin.X - deviceBounds.left(), -FOrigin.Y - deviceBounds.top());
+    lp.setPen(b.QPenOf(*this));
+    lp.setBrush(CurrentQBrush());
+    draw(lp);
+    ApplyModeAndClear(deviceBounds, b.Layer);
+    return true;
+}
+
+void TCanvas::ApplyModeAndClear(const QRect& deviceBounds, QImage& layer)
+{
+    QImage* image = Image();
+    const TPenMode mode = FPen.Mode();
+    uchar* dstBits = image->bits();
+    const qsizetype dstStride = image->bytesPerLine();
+    uchar* srcBits = layer.bits();
+    const qsizetype srcStride = layer.bytesPerLine();
+    const int width = deviceBounds.width();
+    const int height = deviceBounds.height();
+    for (int y = 0; y < height; ++y) {
+        auto* src = reinterpret_cast<QRgb*>(srcBits + y * srcStride);
+        auto* dst = reinterpret_cast<QRgb*>(dstBits + (deviceBounds.top() + y) * dstStride) +
+                    deviceBounds.left();
+        for (int x = 0; x < width;) {
+            // Outlines leave most of their bounds transparent: skipped four pixels at a time.
+            if (x + 4 <= width) {
+                uint64_t w[2];
+                std::memcpy(w, src + x, sizeof w);
+                if ((w[0] | w[1]) == 0) {
+                    x += 4;
+                    continue;
+                }
+            }
+            for (const int end = std::min(x + 4, width); x < end; ++x) {
+                const QRgb s = src[x];
+                if (s == 0)
+                    continue;
+                src[x] = 0;
+                if (qAlpha(s) < 128)
+                    continue;
+                const QRgb sp = qUnpremultiply(s);
+                dst[x] = 0xFF000000u |
+                         (CombinePixel(mode, sp & 0xFFFFFF, dst[x] & 0xFFFFFF) & 0xFFFFFF);
+            }
+        }
+    }
+}
+
+bool TCanvas::XorsThinLineDirectly(int64_t steps) const
+{
+    // An image without alpha: inverting colour bits there leaves every pixel opaque, as the layer
+    // does. The line is one stroke, so no pixel is reached twice. A clip region stays with the
+    // layer.
+    const QImage* image = Image();
+    return image && image->format() == QImage::Format_RGB32 && FPen.Mode() == TPenMode::pmXor &&
+           FPen.Width() <= 1 && FPen.Style() != TPenStyle::psClear && !HasGeometricPen() &&
+           !ClipQRegion() && steps <= MaxSteppedLine;
 }
 
 } // namespace vevav

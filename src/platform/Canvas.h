@@ -261,6 +261,16 @@ public:
     // operations above and for the geometric ones built on them.
     void Paint(const QRect& bounds, const std::function<void(QPainter&)>& draw);
 
+    // ---- Batches of combining drawing -----------------------------------------------------------
+    // Between BeginBatch and EndBatch, drawing in a combining pen mode on an image shares one layer,
+    // and one painter on it, instead of setting up a new one for every operation. Each operation
+    // still combines each pixel it covers once, in turn, so the pixels are exactly those drawn
+    // without a batch: a batch only makes many small outlines at once (a drag preview) quicker.
+    // Batches do not nest. The layer stays for the next batch until the device changes.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const;
+
 
 private:
     // The painter on the device, begun on first use, in canvas coordinates. Drawing from outside
@@ -274,6 +284,16 @@ private:
     bool PlotsThinOutline(std::span<const TPoint> points, bool AnyMode) const;
     void PlotOutline(std::span<const TPoint> points, bool closed);
     void DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source);
+    // Paint's work inside a batch; false when the shared layer cannot be had.
+    bool PaintInBatch(const QRect& deviceBounds, const std::function<void(QPainter&)>& draw);
+    // Combines the layer's pixels from its top-left corner with the image's in deviceBounds through
+    // the pen mode, and leaves them transparent again.
+    void ApplyModeAndClear(const QRect& deviceBounds, QImage& layer);
+    // A thin patterned line in exclusive-or goes straight onto the image: the painter reaches each
+    // of its pixels once, so inverting them there gives the pixels a layer would.
+    bool XorsThinLineDirectly(int64_t steps) const;
+    // Ends the shared layer's painter and frees the layer (the batch goes on).
+    void DropBatchLayer();
 
     // CanvasPaths.cpp: the state behind FExtra.
     void HookSettings();
@@ -311,6 +331,34 @@ private:
     // Geometric pen, path, clip region and logical font: see CanvasPaths.cpp.
     struct TExtraState;
     std::unique_ptr<TExtraState> FExtra;
+    // The shared layer of batches: see Canvas.cpp.
+    struct TBatchState;
+    struct TBatchStateDeleter {
+        void operator()(TBatchState* state) const;
+    };
+    std::unique_ptr<TBatchState, TBatchStateDeleter> FBatch;
+};
+
+// Draws in one batch (see TCanvas::BeginBatch) for the lifetime of a scope, also when an exception
+// leaves it; does nothing when a batch is already under way.
+class TScopedBatch {
+public:
+    explicit TScopedBatch(TCanvas& ACanvas) : FCanvas(ACanvas), FOwn(!ACanvas.InBatch())
+    {
+        if (FOwn)
+            ACanvas.BeginBatch();
+    }
+    ~TScopedBatch()
+    {
+        if (FOwn)
+            FCanvas.EndBatch();
+    }
+    TScopedBatch(const TScopedBatch&) = delete;
+    TScopedBatch& operator=(const TScopedBatch&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    bool FOwn;
 };
 
 // Moves a canvas over its device for the lifetime of a scope and moves it back, also when an

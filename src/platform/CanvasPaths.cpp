@@ -66,6 +66,7 @@ QPainterPath BuildPath(const std::vector<QPointF>& points, const std::vector<uin
 {
     QPainterPath path;
     const size_t n = std::min(points.size(), types.size());
+    path.reserve(int(std::min<size_t>(n, 1 << 24)));
     for (size_t i = 0; i < n; ++i) {
         const uint8_t kind = types[i] & ~PT_CLOSEFIGURE;
         if (kind == PT_MOVETO) {
