@@ -20,6 +20,45 @@
 
 namespace vevav {
 
+namespace {
+
+struct TTextMetrics {
+    int Width = 0, Height = 0, Ascent = 0;
+};
+
+struct TTextKey {
+    QFont Font;
+    QString Text;
+    bool operator==(const TTextKey& other) const
+    {
+        return Text == other.Text && Font == other.Font;
+    }
+};
+
+size_t qHash(const TTextKey& key, size_t seed = 0) noexcept
+{
+    return ::qHash(key.Font, ::qHash(key.Text, seed));
+}
+
+// Measuring shapes the text each time; a drawing paints and measures the same captions over and
+// over, so the measures are remembered by font and text (a bounded memory, emptied when full).
+TTextMetrics MetricsOf(const QFont& font, const QString& text)
+{
+    static constexpr qsizetype MaxRemembered = 8192;
+    thread_local QHash<TTextKey, TTextMetrics> remembered;
+    TTextKey key{font, text};
+    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
+        return *it;
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    const QFontMetrics fm(font);
+    const TTextMetrics measured{fm.horizontalAdvance(text), fm.height(), fm.ascent()};
+    remembered.insert(std::move(key), measured);
+    return measured;
+}
+
+} // namespace
+
 struct TCanvas::TExtraState {
     bool HasGeometricPen = false;
     TGeometricPen GeometricPen;
@@ -513,7 +552,7 @@ void TCanvas::FillRgn(const TRegion& region, const TBrush& brush)
 
 void TCanvas::FillPolygon(const TArrPoint& points, const TBrush& brush, TPolyFillMode mode)
 {
-    if (points.size() < 3)
+    if (points.size() < 3 || FillPolygonDirectly(points, brush, mode))
         return;
     QPainter* p = BrushPainter(brush);
     if (!p)
@@ -649,8 +688,8 @@ QFont TCanvas::CurrentQFont() const
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 {
     const QFont font = CurrentQFont();
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
+    const TTextMetrics metrics = MetricsOf(font, text);
+    const int width = metrics.Width;
     if (InPath()) {
         AddText(x, y, text);
     } else if (QPainter& p = Painter(); p.isActive()) {
@@ -662,10 +701,10 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
         if (const int32_t escapement = TextEscapement(); escapement % 3600 != 0)
             p.rotate(-escapement / 10.0);
         if (FBkMode == TBkMode::OPAQUE)
-            p.fillRect(QRect(0, 0, width, fm.height()), ToQColor(FExtra->BkColor));
+            p.fillRect(QRect(0, 0, width, metrics.Height), ToQColor(FExtra->BkColor));
         p.setFont(font);
         p.setPen(ToQColor(FFont.Color()));
-        p.drawText(QPoint(0, fm.ascent()), text);
+        p.drawText(QPoint(0, metrics.Ascent), text);
         p.restore();
     }
     constexpr int64_t lo = std::numeric_limits<int32_t>::min();
@@ -675,22 +714,8 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 
 TSize TCanvas::TextExtent(const QString& text) const
 {
-    // Measuring shapes the text each time; a drawing repaints the same captions over and over,
-    // so the sizes are remembered by font and text (a bounded memory, emptied when full).
-    static constexpr qsizetype MaxRemembered = 8192;
-    thread_local QHash<QString, TSize> remembered;
-    const QFont font = CurrentQFont();
-    QString key = font.key();
-    key += QChar(0x1F);
-    key += text;
-    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
-        return *it;
-    const QFontMetrics fm(font);
-    const TSize size{fm.horizontalAdvance(text), fm.height()};
-    if (remembered.size() >= MaxRemembered)
-        remembered.clear();
-    remembered.insert(key, size);
-    return size;
+    const TTextMetrics m = MetricsOf(CurrentQFont(), text);
+    return {m.Width, m.Height};
 }
 
 } // namespace vevav
