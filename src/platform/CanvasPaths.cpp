@@ -4,7 +4,9 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -55,6 +57,45 @@ TTextMetrics MetricsOf(const QFont& font, const QString& text)
     const TTextMetrics measured{fm.horizontalAdvance(text), fm.height(), fm.ascent()};
     remembered.insert(std::move(key), measured);
     return measured;
+}
+
+// Printable characters of left-to-right scripts only (no control characters, no right-to-left
+// runs), which shape the same in a layout as when drawn directly.
+bool IsPlainLeftToRight(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x0590 && c.isPrint(); });
+}
+
+// The shaped glyphs of a text, with its baseline at the line's ascent.
+struct TTextGlyphs {
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+};
+
+// Shaping a caption costs far more than drawing its glyphs, and a drawing paints the same
+// captions at every repaint: the shaped glyphs are remembered by font and text (bounded like the
+// measures).
+TTextGlyphs GlyphsOf(const QFont& font, const QString& text)
+{
+    static constexpr qsizetype MaxRemembered = 4096;
+    thread_local QHash<TTextKey, TTextGlyphs> remembered;
+    TTextKey key{font, text};
+    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
+        return *it;
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    TTextGlyphs glyphs;
+    if (line.isValid()) {
+        glyphs.Runs = layout.glyphRuns();
+        glyphs.Ascent = line.ascent();
+    }
+    remembered.insert(std::move(key), glyphs);
+    return glyphs;
 }
 
 } // namespace
@@ -704,7 +745,15 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
             p.fillRect(QRect(0, 0, width, metrics.Height), ToQColor(FExtra->BkColor));
         p.setFont(font);
         p.setPen(ToQColor(FFont.Color()));
-        p.drawText(QPoint(0, metrics.Ascent), text);
+        if (Image() && IsPlainLeftToRight(text)) {
+            // On an image the remembered glyphs are drawn; other devices (recordings, printers)
+            // get the text itself, and so do texts with marks that lay out differently.
+            const TTextGlyphs glyphs = GlyphsOf(font, text);
+            for (const QGlyphRun& run : glyphs.Runs)
+                p.drawGlyphRun(QPointF(0, metrics.Ascent - glyphs.Ascent), run);
+        } else {
+            p.drawText(QPoint(0, metrics.Ascent), text);
+        }
         p.restore();
     }
     constexpr int64_t lo = std::numeric_limits<int32_t>::min();
