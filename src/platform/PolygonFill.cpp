@@ -119,22 +119,34 @@ bool FillPolygonDirect(QImage& image, std::span<const TPoint> points, TPoint ori
     if (!CanFillDirectly(image))
         return false;
     const int64_t width = image.width(), height = image.height();
-    std::vector<TEdge>& edges = tEdges;
-    edges.clear();
+    // The rows the polygon covers on the image; every corner must be near enough for exact
+    // arithmetic before anything is drawn.
     int64_t top = INT64_MAX, bottom = INT64_MIN;
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (const TPoint& p : points) {
+        const int64_t x = int64_t(p.X) - origin.X, y = int64_t(p.Y) - origin.Y;
+        if (std::abs(x) > MaxCoordinate || std::abs(y) > MaxCoordinate)
+            return false;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    if (points.size() < 3)
+        return true;
+    const int64_t firstRow = std::max<int64_t>(top, 0);
+    const int64_t endRow = std::min(bottom, height);
+    if (firstRow >= endRow)
+        return true;
+    // The edge from corner i to the next; false for a level edge (it crosses no row centre) and
+    // for one that misses the image's rows.
+    auto edgeFrom = [&](size_t i, TEdge& e) {
         const TPoint& a = points[i];
-        const TPoint& b = points[(i + 1) % points.size()];
+        const TPoint& b = points[i + 1 == points.size() ? 0 : i + 1];
         const int64_t ax = int64_t(a.X) - origin.X, ay = int64_t(a.Y) - origin.Y;
         const int64_t bx = int64_t(b.X) - origin.X, by = int64_t(b.Y) - origin.Y;
-        if (std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) > MaxCoordinate)
-            return false; // nothing is drawn before every edge is known
         if (ay == by || std::max(ay, by) <= 0 || std::min(ay, by) >= height)
-            continue; // a level edge crosses no row centre; others miss the image
+            return false;
         const bool down = ay < by;
         const int64_t xTop = down ? ax : bx, yTop = down ? ay : by, yBottom = down ? by : ay;
         const int64_t dx = (down ? bx - ax : ax - bx), dy = yBottom - yTop;
-        TEdge e{};
         e.yTop = yTop;
         e.yBottom = yBottom;
         e.Slope = int64_t(double(dx) / double(dy) * 65536.0);
@@ -142,16 +154,8 @@ bool FillPolygonDirect(QImage& image, std::span<const TPoint> points, TPoint ori
         // The crossing of the first row that is painted (rows above the image are skipped).
         const int64_t first = std::max<int64_t>(yTop, 0);
         e.X = xTop * 65536 + 32768 + ((e.Slope * ((first - yTop) * 65536 + 32768)) >> 16);
-        edges.push_back(e);
-        top = std::min(top, yTop);
-        bottom = std::max(bottom, yBottom);
-    }
-    if (edges.empty() || points.size() < 3)
         return true;
-    const int64_t firstRow = std::max<int64_t>(top, 0);
-    const int64_t endRow = std::min(bottom, height);
-    if (firstRow >= endRow)
-        return true;
+    };
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const QRgb pixel = 0xFF000000u | colour;
@@ -164,7 +168,10 @@ bool FillPolygonDirect(QImage& image, std::span<const TPoint> points, TPoint ori
     rowSlots.resize(size_t(rows) * SlotsPerRow);
     counts.assign(size_t(rows), 0);
     bool crowded = false;
-    for (const TEdge& e : edges) {
+    for (size_t i = 0; i < points.size() && !crowded; ++i) {
+        TEdge e;
+        if (!edgeFrom(i, e))
+            continue;
         int64_t x = e.X;
         for (int64_t y = std::max<int64_t>(e.yTop, 0), to = std::min(e.yBottom, endRow); y < to;
              ++y, x += e.Slope) {
@@ -176,10 +183,13 @@ bool FillPolygonDirect(QImage& image, std::span<const TPoint> points, TPoint ori
             rowSlots[size_t(y - firstRow) * SlotsPerRow + n++] = {
                 int32_t(std::clamp<int64_t>(x >> 16, 0, width)), e.Direction};
         }
-        if (crowded)
-            break;
     }
     if (crowded) {
+        std::vector<TEdge>& edges = tEdges;
+        edges.clear();
+        for (size_t i = 0; i < points.size(); ++i)
+            if (TEdge e; edgeFrom(i, e))
+                edges.push_back(e);
         FillByActiveEdges(edges, firstRow, endRow, width, winding, pixel, lineOf);
         return true;
     }
