@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
+#include "platform/PolygonFill.h"
 #include "platform/Region.h"
 #include "platform/Stream.h"
 
@@ -624,4 +625,58 @@ TEST(Canvas, ThinPatternedExclusiveOrLinesAreThePixelsOfALayerOfTheirOwn)
                 ASSERT_EQ(direct.Image(), layered.Image()) << i;
             }
         }
+}
+
+TEST(Canvas, DirectPolygonFillGivesThePaintersPixels)
+{
+    // Random polygons (self-crossing ones among them), turned 73-point ellipses and long thin
+    // slivers, partly off the image, under both fill rules and with a moved origin: filling
+    // straight into the image gives exactly the pixels the painter gives without antialiasing.
+    std::mt19937 rng(29);
+    for (int round = 0; round < 400; ++round) {
+        TArrPoint pts;
+        const int kind = round % 4;
+        if (kind == 0) {
+            // Now and then one at a large zoom, its rows far from where its edges begin.
+            const double scale = round % 8 == 0 ? 50 : 1;
+            const double rx = scale * (1 + rng() % 60), ry = scale * (1 + rng() % 60);
+            const double turn = (rng() % 628) / 100.0, cx = 60 + scale * (rng() % 40);
+            for (int i = 0; i <= 72; ++i) {
+                const double t = i * 3.14159265358979 / 36, u = rx * std::sin(t), v = ry * std::cos(t);
+                pts.push_back({int32_t(std::lround(u * std::cos(turn) - v * std::sin(turn) + cx)),
+                               int32_t(std::lround(u * std::sin(turn) + v * std::cos(turn) + 60))});
+            }
+        } else if (kind == 1) {
+            const int32_t x = int32_t(rng() % 120), y = int32_t(rng() % 120);
+            pts = {{x, y}, {x + 1 + int32_t(rng() % 3), y}, {int32_t(rng() % 120), int32_t(rng() % 120)}};
+        } else {
+            for (int i = 0, n = 3 + int(rng() % 9); i < n; ++i)
+                pts.push_back({int32_t(rng() % 160) - 20, int32_t(rng() % 160) - 20});
+        }
+        const bool winding = rng() % 2;
+        const TPoint origin = round % 3 ? TPoint{int32_t(rng() % 9) - 4, int32_t(rng() % 9) - 4}
+                                        : TPoint{0, 0};
+        QImage direct(120, 110, QImage::Format_RGB32), painted(120, 110, QImage::Format_RGB32);
+        direct.fill(Qt::white);
+        painted.fill(Qt::white);
+        ASSERT_TRUE(FillPolygonDirect(direct, pts, origin, winding, qRgb(0, 0, 255)));
+        {
+            QPainter p(&painted);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(-origin.X, -origin.Y);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 255));
+            QPolygon poly;
+            for (const TPoint& pt : pts)
+                poly << QPoint(pt.X, pt.Y);
+            p.drawPolygon(poly, winding ? Qt::WindingFill : Qt::OddEvenFill);
+        }
+        ASSERT_TRUE(direct == painted) << "round " << round;
+    }
+    // Corners too far out for exact arithmetic are refused and nothing is drawn.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const TArrPoint far = {{-(1 << 30), 0}, {5, 5}, {0, 9}};
+    EXPECT_FALSE(FillPolygonDirect(image, far, {0, 0}, true, qRgb(0, 0, 0)));
+    EXPECT_EQ(image.pixel(1, 5), qRgb(255, 255, 255));
 }

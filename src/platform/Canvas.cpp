@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/Bitmap.h"
+#include "platform/PolygonFill.h"
 
 namespace vevav {
 
@@ -91,6 +92,32 @@ template <class Plot> int64_t StepHalfOpenLine(TPoint a, TPoint b, Plot&& plot)
         }
     }
     return steps;
+}
+
+// The pixels StepHalfOpenLine visits from a to b, set to `colour` on an image whose pixels hold
+// both ends (device coordinates); answers whether there was a step.
+bool PlotCopyInside(uchar* bits, qsizetype stride, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                    QRgb colour)
+{
+    const int64_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const ptrdiff_t stepX = x0 < x1 ? 1 : -1;
+    const ptrdiff_t stepY = (y0 < y1 ? 1 : -1) * ptrdiff_t(stride / qsizetype(sizeof(QRgb)));
+    const int64_t steps = std::max(dx, -dy);
+    int64_t err = dx + dy;
+    QRgb* p = reinterpret_cast<QRgb*>(bits + y0 * stride) + x0;
+    for (int64_t k = 0; k < steps; ++k) {
+        *p = colour;
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p += stepY;
+        }
+    }
+    return steps > 0;
 }
 
 // The pixels StepHalfOpenLine visits; empty for a line of more than MaxSteppedLine steps.
@@ -508,20 +535,21 @@ void TCanvas::Polygon(const TArrPoint& points)
     }
     if (points.empty())
         return;
-    const QPolygon poly = ToQPolygon(points);
     const Qt::FillRule rule =
         FPolyFillMode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     if (PlotsThinOutline(points, false)) {
         // The fill through the painter, the outline pixel by pixel: the same pixels as LineTo
         // drawing the edges in turn, and much quicker than the painter's stroker.
-        if (FBrush.Style() != TBrushStyle::bsClear)
+        if (FBrush.Style() != TBrushStyle::bsClear &&
+            !FillPolygonDirectly(points, FBrush, FPolyFillMode))
             Paint(BoundsOf(points, 0), [&](QPainter& p) {
                 p.setPen(Qt::NoPen);
-                p.drawPolygon(poly, rule);
+                p.drawPolygon(ToQPolygon(points), rule);
             });
         PlotOutline(points, true);
         return;
     }
+    const QPolygon poly = ToQPolygon(points);
     Paint(BoundsOf(points, OutlineMargin()), [&](QPainter& p) { p.drawPolygon(poly, rule); });
 }
 
@@ -568,16 +596,40 @@ void TCanvas::PlotOutline(std::span<const TPoint> points, bool closed)
                 ? colour
                 : 0xFF000000u | (CombinePixel(mode, colour & 0xFFFFFFu, d & 0xFFFFFFu) & 0xFFFFFFu);
     };
+    auto inside = [&](const TPoint& p) {
+        return p.X - ox >= 0 && p.Y - oy >= 0 && p.X - ox < w && p.Y - oy < h;
+    };
     const size_t edges = closed ? points.size() : points.size() - 1;
     bool any = false;
     for (size_t i = 0; i < edges; ++i) {
-        const int64_t steps =
-            StepHalfOpenLine(points[i], points[(i + 1) % points.size()], plot);
+        const TPoint& a = points[i];
+        const TPoint& b = points[(i + 1) % points.size()];
+        if (mode == TPenMode::pmCopy && inside(a) && inside(b)) {
+            // Both ends on the image: so is every pixel between them, and no pixel needs a check.
+            any = PlotCopyInside(bits, stride, a.X - ox, a.Y - oy, b.X - ox, b.Y - oy, colour) ||
+                  any;
+            continue;
+        }
+        const int64_t steps = StepHalfOpenLine(a, b, plot);
         any = any || steps > 0;
     }
     // A polygon shrunk to one point still shows that pixel.
     if (!any && closed)
         plot(points[0].X, points[0].Y);
+}
+
+bool TCanvas::FillPolygonDirectly(std::span<const TPoint> points, const TBrush& brush,
+                                  TPolyFillMode mode)
+{
+    QImage* image = Image();
+    if (!image || !CanFillDirectly(*image) || ClipQRegion() ||
+        brush.Style() != TBrushStyle::bsSolid || (brush.Bitmap() && !brush.Bitmap()->Empty()) ||
+        !FitsDirectFill(points, FOrigin))
+        return false;
+    if (OnDrawing)
+        OnDrawing();
+    return FillPolygonDirect(*image, points, FOrigin, mode == TPolyFillMode::WINDING,
+                             ToQColor(brush.Color()).rgb());
 }
 
 void TCanvas::Polyline(const TArrPoint& points)

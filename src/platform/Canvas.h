@@ -283,6 +283,10 @@ private:
     // so only a single line goes that way.
     bool PlotsThinOutline(std::span<const TPoint> points, bool AnyMode) const;
     void PlotOutline(std::span<const TPoint> points, bool closed);
+    // A solid brush on an image without a clip region fills the polygon straight into the image,
+    // with the painter's pixels; false when it has to go through the painter.
+    bool FillPolygonDirectly(std::span<const TPoint> points, const TBrush& brush,
+                             TPolyFillMode mode);
     void DrawImageWithMode(const QRect& target, const QImage& image, const QRect& source);
     // Paint's work inside a batch; false when the shared layer cannot be had.
     bool PaintInBatch(const QRect& deviceBounds, const std::function<void(QPainter&)>& draw);

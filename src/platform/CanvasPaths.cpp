@@ -4,7 +4,9 @@
 #include "platform/Canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
@@ -19,6 +21,84 @@
 #include "platform/Round.h"
 
 namespace vevav {
+
+namespace {
+
+struct TTextMetrics {
+    int Width = 0, Height = 0, Ascent = 0;
+};
+
+struct TTextKey {
+    QFont Font;
+    QString Text;
+    bool operator==(const TTextKey& other) const
+    {
+        return Text == other.Text && Font == other.Font;
+    }
+};
+
+size_t qHash(const TTextKey& key, size_t seed = 0) noexcept
+{
+    return ::qHash(key.Font, ::qHash(key.Text, seed));
+}
+
+// Measuring shapes the text each time; a drawing paints and measures the same captions over and
+// over, so the measures are remembered by font and text (a bounded memory, emptied when full).
+TTextMetrics MetricsOf(const QFont& font, const QString& text)
+{
+    static constexpr qsizetype MaxRemembered = 8192;
+    thread_local QHash<TTextKey, TTextMetrics> remembered;
+    TTextKey key{font, text};
+    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
+        return *it;
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    const QFontMetrics fm(font);
+    const TTextMetrics measured{fm.horizontalAdvance(text), fm.height(), fm.ascent()};
+    remembered.insert(std::move(key), measured);
+    return measured;
+}
+
+// Printable characters of left-to-right scripts only (no control characters, no right-to-left
+// runs), which shape the same in a layout as when drawn directly.
+bool IsPlainLeftToRight(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x0590 && c.isPrint(); });
+}
+
+// The shaped glyphs of a text, with its baseline at the line's ascent.
+struct TTextGlyphs {
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+};
+
+// Shaping a caption costs far more than drawing its glyphs, and a drawing paints the same
+// captions at every repaint: the shaped glyphs are remembered by font and text (bounded like the
+// measures).
+TTextGlyphs GlyphsOf(const QFont& font, const QString& text)
+{
+    static constexpr qsizetype MaxRemembered = 4096;
+    thread_local QHash<TTextKey, TTextGlyphs> remembered;
+    TTextKey key{font, text};
+    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
+        return *it;
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    TTextGlyphs glyphs;
+    if (line.isValid()) {
+        glyphs.Runs = layout.glyphRuns();
+        glyphs.Ascent = line.ascent();
+    }
+    remembered.insert(std::move(key), glyphs);
+    return glyphs;
+}
+
+} // namespace
 
 struct TCanvas::TExtraState {
     bool HasGeometricPen = false;
@@ -514,7 +594,7 @@ void TCanvas::FillRgn(const TRegion& region, const TBrush& brush)
 
 void TCanvas::FillPolygon(const TArrPoint& points, const TBrush& brush, TPolyFillMode mode)
 {
-    if (points.size() < 3)
+    if (points.size() < 3 || FillPolygonDirectly(points, brush, mode))
         return;
     QPainter* p = BrushPainter(brush);
     if (!p)
@@ -650,8 +730,8 @@ QFont TCanvas::CurrentQFont() const
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 {
     const QFont font = CurrentQFont();
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
+    const TTextMetrics metrics = MetricsOf(font, text);
+    const int width = metrics.Width;
     if (InPath()) {
         AddText(x, y, text);
     } else if (QPainter& p = Painter(); p.isActive()) {
@@ -663,10 +743,18 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
         if (const int32_t escapement = TextEscapement(); escapement % 3600 != 0)
             p.rotate(-escapement / 10.0);
         if (FBkMode == TBkMode::OPAQUE)
-            p.fillRect(QRect(0, 0, width, fm.height()), ToQColor(FExtra->BkColor));
+            p.fillRect(QRect(0, 0, width, metrics.Height), ToQColor(FExtra->BkColor));
         p.setFont(font);
         p.setPen(ToQColor(FFont.Color()));
-        p.drawText(QPoint(0, fm.ascent()), text);
+        if (Image() && IsPlainLeftToRight(text)) {
+            // On an image the remembered glyphs are drawn; other devices (recordings, printers)
+            // get the text itself, and so do texts with marks that lay out differently.
+            const TTextGlyphs glyphs = GlyphsOf(font, text);
+            for (const QGlyphRun& run : glyphs.Runs)
+                p.drawGlyphRun(QPointF(0, metrics.Ascent - glyphs.Ascent), run);
+        } else {
+            p.drawText(QPoint(0, metrics.Ascent), text);
+        }
         p.restore();
     }
     constexpr int64_t lo = std::numeric_limits<int32_t>::min();
@@ -676,22 +764,8 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& text)
 
 TSize TCanvas::TextExtent(const QString& text) const
 {
-    // Measuring shapes the text each time; a drawing repaints the same captions over and over,
-    // so the sizes are remembered by font and text (a bounded memory, emptied when full).
-    static constexpr qsizetype MaxRemembered = 8192;
-    thread_local QHash<QString, TSize> remembered;
-    const QFont font = CurrentQFont();
-    QString key = font.key();
-    key += QChar(0x1F);
-    key += text;
-    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
-        return *it;
-    const QFontMetrics fm(font);
-    const TSize size{fm.horizontalAdvance(text), fm.height()};
-    if (remembered.size() >= MaxRemembered)
-        remembered.clear();
-    remembered.insert(key, size);
-    return size;
+    const TTextMetrics m = MetricsOf(CurrentQFont(), text);
+    return {m.Width, m.Height};
 }
 
 } // namespace vevav

@@ -401,8 +401,19 @@ void TMyEllipse::Draw(TCanvas& MyCanvas)
     if (GetPointsCount() < 4)
         return;
     SetDrawShapeMode(*this, MyCanvas);
-    const TArrPoint pts = Outline(GetCenterPointInZoom());
-    PowerDrawShape(MyCanvas, pts, int32_t(pts.size()), true);
+    const TMyPoint centre = GetCenterPointInZoom();
+    const double z = Zoom();
+    const double rx = z * GetMyWidth() / 2, ry = z * GetMyHeight() / 2;
+    TPaintedOutline& painted = FPainted;
+    if (painted.RadiusX != rx || painted.RadiusY != ry || painted.Angle != FAngle ||
+        painted.Centre.X != centre.X || painted.Centre.Y != centre.Y || painted.Points.empty()) {
+        painted.Points = Outline(centre);
+        painted.RadiusX = rx;
+        painted.RadiusY = ry;
+        painted.Angle = FAngle;
+        painted.Centre = centre;
+    }
+    PowerDrawShape(MyCanvas, painted.Points, int32_t(painted.Points.size()), true);
     DrawInfo(MyCanvas);
 }
 

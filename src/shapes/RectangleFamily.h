@@ -77,6 +77,18 @@ protected:
     double AreaInPixels() const override;
     // The 73-point outline (5-degree steps, last = first) about `centre`, in zoom.
     TArrPoint Outline(const TMyPoint& centre) const;
+
+private:
+    // The outline last painted and what it was made from: a repaint of an unchanged ellipse at
+    // the same zoom takes it as it is. Keyed on the values themselves, so that any change of the
+    // points, angle or zoom, however it was made, makes a new one.
+    struct TPaintedOutline {
+        double RadiusX = -1, RadiusY = -1;
+        float Angle = 0;
+        TMyPoint Centre;
+        TArrPoint Points;
+    };
+    TPaintedOutline FPainted;
 };
 
 // A group: its children are listed in ChildShapesNo and paint themselves; the group paints only its
