@@ -174,8 +174,10 @@ struct TCanvas::TBatchState {
     // one pen.
     const QPen& QPenOf(const TCanvas& c)
     {
-        if (c.HasGeometricPen())
-            LastQPen = c.CurrentQPen(), LastWidth = -1;
+        if (c.HasGeometricPen()) {
+            LastQPen = c.CurrentQPen();
+            LastWidth = -1;
+        }
         else if (LastWidth != c.FPen.Width() || LastColor != c.FPen.Color() ||
                  LastStyle != c.FPen.Style()) {
             LastQPen = c.CurrentQPen();
