@@ -126,11 +126,15 @@ void BM_HoverOver10000Shapes(benchmark::State& state)
 BENCHMARK(BM_HoverOver10000Shapes)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One shape moved by the host (which asks for a repaint), then one hover step: the first hit test
-// after a change. Only the hover step is timed.
+// after a change. Only the hover step is timed. Two untimed steps first let the shape index be
+// built after the set-up's full repaint, which marks every shape: the worst step then shows the
+// cost of a change, not that one-time build.
 void BM_HoverAfterChange(benchmark::State& state)
 {
     auto doc = MakeMixedDocument(state.range(0));
     doc->Repaint();
+    doc->MouseMove(0, PathPoint(0).X, PathPoint(0).Y);
+    doc->MouseMove(0, PathPoint(1).X, PathPoint(1).Y);
     std::vector<TMyShape*> movers;
     for (TMyShape* s : doc->MyShapes)
         if (!s->HasParentShape() && s->ShapeNo % 97 == 0)
