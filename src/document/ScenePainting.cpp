@@ -215,13 +215,31 @@ bool TVeVAV::IsPtinRegion(const TRect& ARect, const TMyShape* AShape) const
     return false;
 }
 
-bool TVeVAV::IsShapeBigthanRegion(const TRect& ARect, const TMyShape* AShape) const
+namespace {
+
+// A shape, by the box of its points, is larger in zoom than the area in width or height (the
+// width and height as GetWidth and GetHeight give them).
+bool LargerThanArea(const TRect& ARect, const TMyRect& pointsBox, double zoom)
 {
-    if (!AShape)
-        return false;
     const double w = std::abs(double(ARect.Right) - ARect.Left);
     const double h = std::abs(double(ARect.Bottom) - ARect.Top);
-    return !(w >= AShape->GetWidth() * FZoom && h >= AShape->GetHeight() * FZoom);
+    const float sw = float(std::fabs(double(pointsBox.Right) - pointsBox.Left));
+    const float sh = float(std::fabs(double(pointsBox.Bottom) - pointsBox.Top));
+    return !(w >= sw * zoom && h >= sh * zoom);
+}
+
+// A box of document pixels in zoom.
+TMyRect Zoomed(const TMyRect& r, double zoom)
+{
+    return {float(r.Left * zoom), float(r.Top * zoom), float(r.Right * zoom),
+            float(r.Bottom * zoom)};
+}
+
+} // namespace
+
+bool TVeVAV::IsShapeBigthanRegion(const TRect& ARect, const TMyShape* AShape) const
+{
+    return AShape && LargerThanArea(ARect, GetPointsLTRB(AShape->ThePoints), FZoom);
 }
 
 namespace {
@@ -287,16 +305,13 @@ TMyShapeNo TVeVAV::ShapesForArea(const TRect& ARect) const
             return false;
         const TMyRect r = GetPointsLTRB(s->ThePoints);
         if (!s->ThePoints.empty()) {
-            TMyRect extent{float(r.Left * z), float(r.Top * z), float(r.Right * z),
-                           float(r.Bottom * z)};
+            TMyRect extent = Zoomed(r, z);
             WidenByOverhang(s, extent);
             if (BoxMeets(extent, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom))
                 return true;
         }
         // Larger than the area: it may cross it with no point inside.
-        const float sw = float(std::fabs(double(r.Right) - r.Left));
-        const float sh = float(std::fabs(double(r.Bottom) - r.Top));
-        return !(w >= sw * z && h >= sh * z);
+        return LargerThanArea(ARect, r, z);
     };
     TMyShapeNo chosen;
     if (!IndexCurrent() && FAreasSinceChange == 0) {
@@ -330,9 +345,7 @@ const TShapeIndex& TVeVAV::CurrentIndex() const
     const double z = FZoom;
     const auto boxOf = [&](const TMyShape& s) {
         TMyRect box = GetPointsLTRB(s.ThePoints);
-        if (TMyRect extent{float(box.Left * z), float(box.Top * z), float(box.Right * z),
-                           float(box.Bottom * z)};
-            WidenByOverhang(&s, extent)) {
+        if (TMyRect extent = Zoomed(box, z); WidenByOverhang(&s, extent)) {
             // Back in document pixels; the queries widen their area by a pixel, which covers
             // the rounding of this division.
             box = {float(extent.Left / z), float(extent.Top / z), float(extent.Right / z),

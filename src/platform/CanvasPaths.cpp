@@ -42,21 +42,30 @@ size_t qHash(const TTextKey& key, size_t seed = 0) noexcept
     return ::qHash(key.Font, ::qHash(key.Text, seed));
 }
 
-// Measuring shapes the text each time; a drawing paints and measures the same captions over and
-// over, so the measures are remembered by font and text (a bounded memory, emptied when full).
+// A value made from a font and a text, remembered by both: a drawing paints and measures the
+// same captions over and over. The memory is bounded and emptied when full.
+template <class TValue, class TMake>
+TValue Remembered(QHash<TTextKey, TValue>& memory, qsizetype limit, const QFont& font,
+                  const QString& text, TMake&& make)
+{
+    TTextKey key{font, text};
+    if (const auto it = memory.constFind(key); it != memory.constEnd())
+        return *it;
+    if (memory.size() >= limit)
+        memory.clear();
+    TValue made = make();
+    memory.insert(std::move(key), made);
+    return made;
+}
+
+// The text's measures; measuring shapes the text each time.
 TTextMetrics MetricsOf(const QFont& font, const QString& text)
 {
-    static constexpr qsizetype MaxRemembered = 8192;
     thread_local QHash<TTextKey, TTextMetrics> remembered;
-    TTextKey key{font, text};
-    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
-        return *it;
-    if (remembered.size() >= MaxRemembered)
-        remembered.clear();
-    const QFontMetrics fm(font);
-    const TTextMetrics measured{fm.horizontalAdvance(text), fm.height(), fm.ascent()};
-    remembered.insert(std::move(key), measured);
-    return measured;
+    return Remembered(remembered, 8192, font, text, [&] {
+        const QFontMetrics fm(font);
+        return TTextMetrics{fm.horizontalAdvance(text), fm.height(), fm.ascent()};
+    });
 }
 
 // Printable characters of left-to-right scripts only (no control characters, no right-to-left
@@ -74,28 +83,22 @@ struct TTextGlyphs {
 };
 
 // Shaping a caption costs far more than drawing its glyphs, and a drawing paints the same
-// captions at every repaint: the shaped glyphs are remembered by font and text (bounded like the
-// measures).
+// captions at every repaint: the shaped glyphs are remembered too.
 TTextGlyphs GlyphsOf(const QFont& font, const QString& text)
 {
-    static constexpr qsizetype MaxRemembered = 4096;
     thread_local QHash<TTextKey, TTextGlyphs> remembered;
-    TTextKey key{font, text};
-    if (const auto it = remembered.constFind(key); it != remembered.constEnd())
-        return *it;
-    if (remembered.size() >= MaxRemembered)
-        remembered.clear();
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    TTextGlyphs glyphs;
-    if (line.isValid()) {
-        glyphs.Runs = layout.glyphRuns();
-        glyphs.Ascent = line.ascent();
-    }
-    remembered.insert(std::move(key), glyphs);
-    return glyphs;
+    return Remembered(remembered, 4096, font, text, [&] {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        TTextGlyphs glyphs;
+        if (line.isValid()) {
+            glyphs.Runs = layout.glyphRuns();
+            glyphs.Ascent = line.ascent();
+        }
+        return glyphs;
+    });
 }
 
 } // namespace
